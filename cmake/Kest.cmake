@@ -1,0 +1,40 @@
+# Shared build helpers: one static library per source folder, one test program per test folder.
+
+set(KEST_ASSET_DIR "${CMAKE_SOURCE_DIR}/assets" CACHE PATH "Where the game's assets live")
+
+function(kest_apply_flags target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(KEST_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(KEST_SANITIZE)
+  add_compile_options(-fsanitize=${KEST_SANITIZE} -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${KEST_SANITIZE})
+  if(KEST_SANITIZE MATCHES "undefined")
+    add_compile_options(-fno-sanitize-recover=undefined)
+  endif()
+endif()
+
+# kest_library(<name> [DEPS targets...]): library kest_<name> from every .cpp in the current folder.
+function(kest_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(kest_${name} STATIC ${srcs})
+  target_include_directories(kest_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(kest_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  kest_apply_flags(kest_${name})
+endfunction()
+
+# kest_test(<label> [DEPS targets...]): test program test_<label> from every .cpp in the current folder.
+function(kest_test label)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  string(REPLACE "." "_" exe "test_${label}")
+  add_executable(${exe} ${srcs})
+  target_link_libraries(${exe} PRIVATE kest_test_support ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  kest_apply_flags(${exe})
+  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label}
+    ENVIRONMENT "KEST_ASSETS=${KEST_ASSET_DIR}")
+endfunction()
