@@ -38,3 +38,13 @@ function(kest_test label)
   gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label}
     ENVIRONMENT "KEST_ASSETS=${KEST_ASSET_DIR}")
 endfunction()
+
+# kest_bench(<name> [DEPS targets...]): benchmark program bench_<name> from every .cpp in the folder.
+function(kest_bench name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(bench_${name} ${srcs})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  kest_apply_flags(bench_${name})
+endfunction()

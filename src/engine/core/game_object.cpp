@@ -18,6 +18,12 @@ void GameObject::SetActive(bool on)
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> c, uint8_t updateMask)
 {
+    if (auto* t = dynamic_cast<Transform*>(c.get()))
+    {
+        c.release();
+        ReplaceTransform(std::unique_ptr<Transform>(t));
+        return t;
+    }
     Component* raw = c.get();
     raw->go_ = this;
     raw->updateMask_ = updateMask;

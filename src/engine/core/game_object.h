@@ -36,8 +36,12 @@ public:
     /// (keeping pose, parent and children).
     template <class T, class... A>
     T* AddComponent(A&&... args);
-    /// Adds an already constructed component (used by template instantiation).
+    /// Adds an already constructed component (used by template instantiation); a Transform subtype
+    /// replaces the current transform.
     Component* AddComponent(std::unique_ptr<Component> c, uint8_t updateMask);
+
+    /// Keeps `p` alive as long as this object lives (the template an instance was made from).
+    void Retain(std::shared_ptr<const void> p) { retained_.push_back(std::move(p)); }
 
     template <class T>
     T* GetComponent() const;
@@ -71,6 +75,7 @@ private:
     size_t ownedIndex_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::shared_ptr<const void>> retained_;
 };
 
 // [SECTION] Template bodies

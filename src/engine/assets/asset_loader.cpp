@@ -1,0 +1,127 @@
+#include "engine/assets/asset_loader.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+#ifndef KEST_DEFAULT_ASSETS
+#define KEST_DEFAULT_ASSETS "assets"
+#endif
+
+namespace ke
+{
+
+namespace fs = std::filesystem;
+
+fs::path AssetLoader::DefaultRoot()
+{
+    if (const char* env = std::getenv("KEST_ASSETS"); env && *env) return fs::path(env);
+    return fs::path(KEST_DEFAULT_ASSETS);
+}
+
+AssetLoader::AssetLoader() : AssetLoader(DefaultRoot()) {}
+
+AssetLoader::AssetLoader(fs::path root)
+{
+    std::error_code ec;
+    fs::path canon = fs::weakly_canonical(root, ec);
+    root_ = ec ? root : canon;
+}
+
+std::optional<fs::path> AssetLoader::Resolve(std::string_view resourcePath, std::string* error) const
+{
+    auto fail = [&](const std::string& why) -> std::optional<fs::path> {
+        if (error) *error = Str("asset path '", resourcePath, "' ", why);
+        return std::nullopt;
+    };
+    if (resourcePath.empty()) return fail("is empty");
+    if (resourcePath.find('\0') != std::string_view::npos) return fail("contains a NUL byte");
+    fs::path rel(resourcePath);
+    if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return fail("is absolute");
+    for (const auto& part : rel)
+        if (part == "..") return fail("leaves the asset folder");
+    fs::path full = root_ / rel;
+    // A link inside assets/ may not lead out of it.
+    std::error_code ec;
+    fs::path canon = fs::weakly_canonical(full, ec);
+    if (!ec)
+    {
+        auto r = root_.begin();
+        auto c = canon.begin();
+        for (; r != root_.end(); ++r, ++c)
+            if (c == canon.end() || *r != *c) return fail("leaves the asset folder");
+    }
+    return full;
+}
+
+bool AssetLoader::Exists(std::string_view resourcePath) const
+{
+    auto p = Resolve(resourcePath);
+    std::error_code ec;
+    return p && fs::is_regular_file(*p, ec);
+}
+
+std::optional<std::string> AssetLoader::ReadText(std::string_view resourcePath, std::string* error) const
+{
+    auto p = Resolve(resourcePath, error);
+    if (!p) return std::nullopt;
+    std::ifstream in(*p, std::ios::binary);
+    if (!in)
+    {
+        if (error) *error = Str(p->string(), ": missing or unreadable (resource path '", resourcePath, "')");
+        return std::nullopt;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+AssetLoader::Loaded AssetLoader::LoadRaw(std::type_index type, std::string_view path, const LoadFn& fn,
+                                         std::string& error)
+{
+    auto key = std::make_pair(type, std::string(path));
+    if (auto it = cache_.find(key); it != cache_.end())
+    {
+        if (Loaded p = it->second.lock()) return p;
+        cache_.erase(it);
+    }
+    auto file = Resolve(path, &error);
+    if (!file) return {};
+    std::error_code ec;
+    if (!fs::is_regular_file(*file, ec))
+    {
+        error = Str(file->string(), ": missing (resource path '", path, "')");
+        return {};
+    }
+    for (const std::string& l : loading_)
+        if (l == path)
+        {
+            error = Str(file->string(), ": includes itself");
+            return {};
+        }
+    AssetSource src{*this, std::string(path), *file};
+    loading_.push_back(std::string(path));
+    Loaded p = fn(src, error);
+    loading_.pop_back();
+    if (!p)
+    {
+        if (error.empty()) error = Str(file->string(), ": could not be loaded");
+        return {};
+    }
+    cache_[key] = p;
+    return p;
+}
+
+size_t AssetLoader::CachedCount() const
+{
+    size_t n = 0;
+    for (auto& [k, w] : cache_)
+        if (!w.expired()) ++n;
+    return n;
+}
+
+void LogAssetError(const std::string& error) { LogError(error); }
+
+} // namespace ke

@@ -1,0 +1,114 @@
+// AssetLoader: maps resource paths to files under assets/ and caches loaded assets behind
+// reference-counted handles.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace ke
+{
+
+class AssetLoader;
+
+/// What a typed asset's loader gets.
+struct AssetSource
+{
+    AssetLoader& loader;
+    std::string resourcePath;    ///< as the game names it
+    std::filesystem::path file;  ///< the file under the asset root
+};
+
+/// A reference-counted handle to a loaded asset; empty when the load failed. The asset is unloaded
+/// when its last handle goes.
+template <class T>
+class AssetHandle
+{
+public:
+    AssetHandle() = default;
+    AssetHandle(std::shared_ptr<const T> p, std::string path) : ptr_(std::move(p)), path_(std::move(path)) {}
+    const T* get() const { return ptr_.get(); }
+    const T* operator->() const { return ptr_.get(); }
+    const T& operator*() const { return *ptr_; }
+    explicit operator bool() const { return bool(ptr_); }
+    const std::string& path() const { return path_; }
+    const std::shared_ptr<const T>& shared() const { return ptr_; }
+    long useCount() const { return ptr_.use_count(); }
+
+private:
+    std::shared_ptr<const T> ptr_;
+    std::string path_;
+};
+
+/// One per game instance (a Game service). Asset types provide
+///   static std::unique_ptr<T> LoadAsset(const AssetSource& src, std::string& error);
+class AssetLoader
+{
+public:
+    /// Over the default root: $KEST_ASSETS, else the source tree's assets/ folder.
+    AssetLoader();
+    explicit AssetLoader(std::filesystem::path root);
+
+    const std::filesystem::path& root() const { return root_; }
+    static std::filesystem::path DefaultRoot();
+
+    /// The file of a resource path; none (with the reason in `error`) for an absolute path, a path
+    /// with "..", a path that leaves the root through a link, or an empty path.
+    std::optional<std::filesystem::path> Resolve(std::string_view resourcePath, std::string* error = nullptr) const;
+    bool Exists(std::string_view resourcePath) const;
+    /// The whole file as text; none with the reason in `error`.
+    std::optional<std::string> ReadText(std::string_view resourcePath, std::string* error = nullptr) const;
+
+    /// Loads (or takes from the cache) the asset of type T at `resourcePath`. On failure logs one error
+    /// naming the file and returns an empty handle.
+    template <class T>
+    AssetHandle<T> Load(std::string_view resourcePath);
+    /// As Load, but reports the failure in `error` instead of logging it.
+    template <class T>
+    AssetHandle<T> TryLoad(std::string_view resourcePath, std::string& error);
+
+    /// Number of assets alive in the cache.
+    size_t CachedCount() const;
+
+private:
+    using Loaded = std::shared_ptr<const void>;
+    using LoadFn = std::function<Loaded(const AssetSource&, std::string&)>;
+    Loaded LoadRaw(std::type_index type, std::string_view path, const LoadFn& fn, std::string& error);
+
+    std::filesystem::path root_;
+    std::map<std::pair<std::type_index, std::string>, std::weak_ptr<const void>> cache_;
+    std::vector<std::string> loading_; // paths being loaded, to refuse an asset that includes itself
+};
+
+// [SECTION] Template bodies
+
+template <class T>
+AssetHandle<T> AssetLoader::TryLoad(std::string_view resourcePath, std::string& error)
+{
+    LoadFn fn = [](const AssetSource& src, std::string& err) -> Loaded {
+        std::unique_ptr<T> p = T::LoadAsset(src, err);
+        return p ? Loaded(std::shared_ptr<const T>(std::move(p))) : Loaded{};
+    };
+    Loaded p = LoadRaw(typeid(T), resourcePath, fn, error);
+    if (!p) return {};
+    return AssetHandle<T>(std::static_pointer_cast<const T>(p), std::string(resourcePath));
+}
+
+void LogAssetError(const std::string& error);
+
+template <class T>
+AssetHandle<T> AssetLoader::Load(std::string_view resourcePath)
+{
+    std::string error;
+    AssetHandle<T> h = TryLoad<T>(resourcePath, error);
+    if (!h && !error.empty()) LogAssetError(error);
+    return h;
+}
+
+} // namespace ke

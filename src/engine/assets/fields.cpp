@@ -1,0 +1,97 @@
+#include "engine/assets/fields.h"
+
+namespace ke
+{
+
+const char* JsonTypeName(const Json& j)
+{
+    switch (j.type())
+    {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    default: return "an unknown value";
+    }
+}
+
+bool ParseFloats(const Json& j, float* out, int minCount, int maxCount, ParseContext& c, int* count)
+{
+    if (!j.is_array() || int(j.size()) < minCount || int(j.size()) > maxCount)
+        return c.Fail(minCount == maxCount ? Str("expected an array of ", minCount, " numbers")
+                                           : Str("expected an array of ", minCount, " to ", maxCount, " numbers"));
+    for (size_t i = 0; i < j.size(); ++i)
+    {
+        if (!j[i].is_number())
+        {
+            PathScope ps(c, i);
+            return c.Fail(Str("expected a number, got ", JsonTypeName(j[i])));
+        }
+        out[i] = j[i].get<float>();
+    }
+    if (count) *count = int(j.size());
+    return true;
+}
+
+static int HexDigit(char ch)
+{
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    return -1;
+}
+
+bool FieldTraits<Color>::Parse(const Json& j, Color& v, ParseContext& c)
+{
+    if (j.is_string())
+    {
+        std::string s = j.get<std::string>();
+        if (s.size() != 7 && s.size() != 9) return c.Fail(Str("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"", s, "\""));
+        if (s[0] != '#') return c.Fail(Str("a colour starts with '#': \"", s, "\""));
+        float ch[4] = {1, 1, 1, 1};
+        for (size_t i = 1; i < s.size(); i += 2)
+        {
+            int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+            if (hi < 0 || lo < 0) return c.Fail(Str("bad hex digit in colour \"", s, "\""));
+            ch[(i - 1) / 2] = float(hi * 16 + lo) / 255.0f;
+        }
+        v = {ch[0], ch[1], ch[2], ch[3]};
+        return true;
+    }
+    float f[4] = {1, 1, 1, 1};
+    if (!ParseFloats(j, f, 3, 4, c)) return false;
+    v = {f[0], f[1], f[2], f[3]};
+    return true;
+}
+
+bool FieldTraits<Quat>::Parse(const Json& j, Quat& v, ParseContext& c)
+{
+    if (j.is_number())
+    {
+        v = Quat::Euler(0, 0, j.get<float>());
+        return true;
+    }
+    float f[3] = {0, 0, 0};
+    if (!ParseFloats(j, f, 3, 3, c)) return false;
+    v = Quat::Euler(f[0], f[1], f[2]);
+    return true;
+}
+
+bool ParseJsonText(const std::string& text, Json& out, ParseContext& c)
+{
+    try
+    {
+        out = Json::parse(text);
+        return true;
+    }
+    catch (const Json::parse_error& e)
+    {
+        return c.Fail(Str("JSON syntax error at byte ", e.byte));
+    }
+}
+
+} // namespace ke

@@ -1,0 +1,447 @@
+// Field traits: how a C++ value is read from designer JSON, with errors that name the file and the
+// JSON path. Used by component field tables, template overrides and data tables alike.
+//
+// Supported: bool, integers, floats, std::string, enums (numbers, or names through EnumNames<E>),
+// Vec2, Vec3, Color ("#RRGGBB[AA]" or [r,g,b(,a)]), Quat (Euler degrees [x,y,z] or a z angle),
+// std::vector<V>, Ref<T> ({"ref": "path/in/template", "component": "Type"}), AssetHandle<T> (a resource
+// path), and plain structs that describe themselves:
+//
+//   struct Row { std::string key; int gold = 0;
+//                static void Fields(ke::StructFields<Row>& f) { f.Add("key", &Row::key).Add("gold", &Row::gold); } };
+#pragma once
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/assets/asset_loader.h"
+#include "engine/core/log.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace ke
+{
+
+using Json = nlohmann::json;
+
+class GameObject;
+
+/// A reference inside a template tree, waiting for its instance.
+struct RefSelector
+{
+    int rootNode = 0;          ///< the node paths are relative to (root of the file that wrote it)
+    std::string path;          ///< "" or "." is that node itself
+    std::string componentType; ///< registered type name, or empty for "the component of the field's type"
+    int componentOrdinal = 0;  ///< which of several components of that type
+    int node = -1;             ///< resolved node index
+    std::string where;         ///< file and JSON path, for messages
+};
+
+/// Collects template references while a template is compiled.
+class RefCollector
+{
+public:
+    virtual ~RefCollector() = default;
+    /// Records a reference and returns its selector index.
+    virtual int AddRef(RefSelector sel) = 0;
+    virtual int CurrentRoot() const = 0;
+};
+
+/// Where a value is being read: file, JSON path, the loader for asset fields, the template for refs.
+struct ParseContext
+{
+    AssetLoader* loader = nullptr;
+    RefCollector* refs = nullptr;
+    std::string file;
+    std::string path; ///< JSON pointer of the value being read, e.g. /children/0/components/1/speed
+    std::string error;
+
+    /// Records the first error ("file: /json/path: message"); returns false.
+    bool Fail(std::string_view message)
+    {
+        if (error.empty()) error = Str(file, ": ", path.empty() ? "/" : path, ": ", message);
+        return false;
+    }
+    bool ok() const { return error.empty(); }
+};
+
+/// Scoped push of a JSON path segment.
+class PathScope
+{
+public:
+    PathScope(ParseContext& c, std::string_view seg) : c_(c), size_(c.path.size())
+    {
+        c_.path += '/';
+        c_.path += seg;
+    }
+    PathScope(ParseContext& c, size_t index) : PathScope(c, std::to_string(index)) {}
+    ~PathScope() { c_.path.resize(size_); }
+
+private:
+    ParseContext& c_;
+    size_t size_;
+};
+
+/// What an instance gives references to resolve against.
+struct ResolveContext
+{
+    std::span<GameObject* const> nodes;
+    std::span<const RefSelector> selectors;
+    int selectorOffset = 0;
+};
+
+/// Name table of an enum, for reading names from JSON. Specialise with
+///   static constexpr std::pair<E, const char*> names[] = {...};
+template <class E>
+struct EnumNames;
+
+template <class V, class Enable = void>
+struct FieldTraits;
+
+template <class V>
+concept HasFieldTraits = requires(const Json& j, V& v, ParseContext& c) { FieldTraits<V>::Parse(j, v, c); };
+
+/// Reads a value; the default of a trait's Resolve does nothing.
+template <class V>
+bool ParseField(const Json& j, V& v, ParseContext& c)
+{
+    return FieldTraits<V>::Parse(j, v, c);
+}
+
+template <class V>
+void ResolveField(V& v, const ResolveContext& rc)
+{
+    if constexpr (requires { FieldTraits<V>::Resolve(v, rc); }) FieldTraits<V>::Resolve(v, rc);
+}
+
+const char* JsonTypeName(const Json& j);
+
+// [SECTION] Scalars
+
+template <>
+struct FieldTraits<bool>
+{
+    static bool Parse(const Json& j, bool& v, ParseContext& c)
+    {
+        if (j.is_boolean()) v = j.get<bool>();
+        else if (j.is_number_integer() && (j.get<int64_t>() == 0 || j.get<int64_t>() == 1)) v = j.get<int64_t>() == 1;
+        else return c.Fail(Str("expected true or false, got ", JsonTypeName(j)));
+        return true;
+    }
+};
+
+template <class I>
+struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>>
+{
+    static bool Parse(const Json& j, I& v, ParseContext& c)
+    {
+        double d;
+        if (j.is_number_integer()) d = double(j.get<int64_t>());
+        else if (j.is_number_unsigned()) d = double(j.get<uint64_t>());
+        else if (j.is_number_float() && j.get<double>() == double(int64_t(j.get<double>()))) d = j.get<double>();
+        else return c.Fail(Str("expected an integer, got ", JsonTypeName(j)));
+        if (d < double(std::numeric_limits<I>::min()) || d > double(std::numeric_limits<I>::max()))
+            return c.Fail(Str("integer ", j.dump(), " out of range"));
+        v = j.is_number_unsigned() ? I(j.get<uint64_t>()) : j.is_number_integer() ? I(j.get<int64_t>()) : I(d);
+        return true;
+    }
+};
+
+template <class F>
+struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>>
+{
+    static bool Parse(const Json& j, F& v, ParseContext& c)
+    {
+        if (!j.is_number()) return c.Fail(Str("expected a number, got ", JsonTypeName(j)));
+        v = F(j.get<double>());
+        return true;
+    }
+};
+
+template <>
+struct FieldTraits<std::string>
+{
+    static bool Parse(const Json& j, std::string& v, ParseContext& c)
+    {
+        if (!j.is_string()) return c.Fail(Str("expected a string, got ", JsonTypeName(j)));
+        v = j.get<std::string>();
+        return true;
+    }
+};
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>>
+{
+    static bool Parse(const Json& j, E& v, ParseContext& c)
+    {
+        if (j.is_number_integer())
+        {
+            v = E(j.get<int64_t>());
+            return true;
+        }
+        if constexpr (requires { EnumNames<E>::names; })
+        {
+            if (j.is_string())
+            {
+                std::string s = j.get<std::string>();
+                for (auto& [e, n] : EnumNames<E>::names)
+                    if (s == n)
+                    {
+                        v = e;
+                        return true;
+                    }
+                return c.Fail(Str("unknown value \"", s, "\""));
+            }
+        }
+        return c.Fail(Str("expected an enum value, got ", JsonTypeName(j)));
+    }
+};
+
+// [SECTION] Math types
+
+bool ParseFloats(const Json& j, float* out, int minCount, int maxCount, ParseContext& c, int* count = nullptr);
+
+template <>
+struct FieldTraits<Vec2>
+{
+    static bool Parse(const Json& j, Vec2& v, ParseContext& c) { return ParseFloats(j, &v.x, 2, 2, c); }
+};
+
+template <>
+struct FieldTraits<Vec3>
+{
+    static bool Parse(const Json& j, Vec3& v, ParseContext& c)
+    {
+        float f[3] = {0, 0, 0};
+        if (!ParseFloats(j, f, 2, 3, c)) return false;
+        v = {f[0], f[1], f[2]};
+        return true;
+    }
+};
+
+template <>
+struct FieldTraits<Color>
+{
+    static bool Parse(const Json& j, Color& v, ParseContext& c);
+};
+
+template <>
+struct FieldTraits<Quat>
+{
+    static bool Parse(const Json& j, Quat& v, ParseContext& c);
+};
+
+// [SECTION] Containers
+
+template <class V>
+struct FieldTraits<std::vector<V>>
+{
+    static bool Parse(const Json& j, std::vector<V>& v, ParseContext& c)
+    {
+        if (!j.is_array()) return c.Fail(Str("expected an array, got ", JsonTypeName(j)));
+        v.clear();
+        v.reserve(j.size());
+        for (size_t i = 0; i < j.size(); ++i)
+        {
+            PathScope ps(c, i);
+            V item{};
+            if (!ParseField(j[i], item, c)) return false;
+            v.push_back(std::move(item));
+        }
+        return true;
+    }
+    static void Resolve(std::vector<V>& v, const ResolveContext& rc)
+    {
+        for (auto& item : v) ResolveField(item, rc);
+    }
+};
+
+// [SECTION] References inside a template
+
+/// Marks a Ref read from a template before its instance exists.
+constexpr uint32_t kRefPlaceholderGen = 0xFFFFFFFFu;
+GameObject* ResolveRefObject(HandleId placeholder, const ResolveContext& rc, const RefSelector** sel);
+/// The component a template reference names (by registered type when given), checked by `fits`.
+Object* ResolveRefComponent(GameObject* go, const RefSelector& sel, const std::function<Object*(Object*)>& fits);
+
+template <class T>
+struct FieldTraits<Ref<T>>
+{
+    static bool Parse(const Json& j, Ref<T>& v, ParseContext& c)
+    {
+        if (j.is_null())
+        {
+            v = {};
+            return true;
+        }
+        if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string())
+            return c.Fail("expected a reference {\"ref\": \"path\"} or null");
+        if (!c.refs) return c.Fail("references are only allowed inside templates");
+        RefSelector sel;
+        sel.rootNode = c.refs->CurrentRoot();
+        sel.path = j["ref"].get<std::string>();
+        if (j.contains("component"))
+        {
+            if (!j["component"].is_string()) return c.Fail("\"component\" must be a type name");
+            std::string t = j["component"].get<std::string>();
+            if (auto hash = t.find('#'); hash != std::string::npos)
+            {
+                sel.componentOrdinal = std::atoi(t.c_str() + hash + 1);
+                t.resize(hash);
+            }
+            sel.componentType = t;
+        }
+        for (auto& [k, _] : j.items())
+            if (k != "ref" && k != "component") return c.Fail(Str("unknown key \"", k, "\" in a reference"));
+        sel.where = Str(c.file, ": ", c.path);
+        int index = c.refs->AddRef(std::move(sel));
+        v = Ref<T>::FromId({uint32_t(index), kRefPlaceholderGen, 0});
+        return true;
+    }
+    static void Resolve(Ref<T>& v, const ResolveContext& rc)
+    {
+        HandleId id = v.Id();
+        if (id.gen != kRefPlaceholderGen || id.table != 0) return;
+        const RefSelector* sel = nullptr;
+        GameObject* go = ResolveRefObject(id, rc, &sel);
+        v = {};
+        if (!go) return;
+        if constexpr (std::is_same_v<T, GameObject>)
+            v = Ref<T>(go);
+        else
+        {
+            Object* o = ResolveRefComponent(go, *sel, [](Object* x) -> Object* { return dynamic_cast<T*>(x) ? x : nullptr; });
+            if (o) v = Ref<T>(dynamic_cast<T*>(o));
+        }
+    }
+};
+
+// [SECTION] Assets
+
+template <class T>
+struct FieldTraits<AssetHandle<T>>
+{
+    static bool Parse(const Json& j, AssetHandle<T>& v, ParseContext& c)
+    {
+        if (j.is_null() || (j.is_string() && j.get<std::string>().empty()))
+        {
+            v = {};
+            return true;
+        }
+        if (!j.is_string()) return c.Fail(Str("expected a resource path, got ", JsonTypeName(j)));
+        if (!c.loader) return c.Fail("no asset loader to load a resource path");
+        std::string err;
+        v = c.loader->TryLoad<T>(j.get<std::string>(), err);
+        if (!v) return c.Fail(err.empty() ? Str("cannot load \"", j.get<std::string>(), "\"") : err);
+        return true;
+    }
+};
+
+// [SECTION] Self-describing structs
+
+template <class S>
+class StructFields
+{
+public:
+    template <class V>
+    StructFields& Add(const char* name, V S::*member)
+    {
+        Entry e;
+        e.name = name;
+        e.parse = [member](const Json& j, S& s, ParseContext& c) { return ParseField(j, s.*member, c); };
+        e.resolve = [member](S& s, const ResolveContext& rc) { ResolveField(s.*member, rc); };
+        entries_.push_back(std::move(e));
+        return *this;
+    }
+    /// Unknown keys are an error unless `allow` (for keys the reader ignores on purpose).
+    StructFields& AllowUnknown(bool allow = true)
+    {
+        allowUnknown_ = allow;
+        return *this;
+    }
+
+    bool Parse(const Json& j, S& s, ParseContext& c) const
+    {
+        if (!j.is_object()) return c.Fail(Str("expected an object, got ", JsonTypeName(j)));
+        for (auto& [key, value] : j.items())
+        {
+            const Entry* e = Find(key);
+            PathScope ps(c, key);
+            if (!e)
+            {
+                if (allowUnknown_) continue;
+                return c.Fail(Str("unknown field \"", key, "\""));
+            }
+            if (!e->parse(value, s, c)) return false;
+        }
+        return true;
+    }
+    void Resolve(S& s, const ResolveContext& rc) const
+    {
+        for (auto& e : entries_) e.resolve(s, rc);
+    }
+
+private:
+    struct Entry
+    {
+        std::string name;
+        std::function<bool(const Json&, S&, ParseContext&)> parse;
+        std::function<void(S&, const ResolveContext&)> resolve;
+    };
+    const Entry* Find(std::string_view key) const
+    {
+        for (auto& e : entries_)
+            if (e.name == key) return &e;
+        return nullptr;
+    }
+    std::vector<Entry> entries_;
+    bool allowUnknown_ = false;
+};
+
+template <class S>
+const StructFields<S>& StructFieldsOf()
+{
+    static const StructFields<S> fields = [] {
+        StructFields<S> f;
+        S::Fields(f);
+        return f;
+    }();
+    return fields;
+}
+
+template <class S>
+struct FieldTraits<S, std::enable_if_t<std::is_class_v<S> && requires(StructFields<S>& f) { S::Fields(f); }>>
+{
+    static bool Parse(const Json& j, S& v, ParseContext& c) { return StructFieldsOf<S>().Parse(j, v, c); }
+    static void Resolve(S& v, const ResolveContext& rc) { StructFieldsOf<S>().Resolve(v, rc); }
+};
+
+/// Parses JSON text; on a syntax error fills `c` with the position.
+bool ParseJsonText(const std::string& text, Json& out, ParseContext& c);
+
+/// Loads a JSON asset file into a value of type V (a table, a tuning record), with errors naming the
+/// file and JSON path.
+template <class V>
+bool LoadJsonAsset(AssetLoader& loader, std::string_view resourcePath, V& out, std::string& error)
+{
+    ParseContext c;
+    c.loader = &loader;
+    c.file = std::string(resourcePath);
+    auto text = loader.ReadText(resourcePath, &error);
+    if (!text) return false;
+    Json j;
+    if (!ParseJsonText(*text, j, c) || !ParseField(j, out, c))
+    {
+        error = c.error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace ke
