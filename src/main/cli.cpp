@@ -1,0 +1,140 @@
+#include "main/cli.h"
+
+#include <charconv>
+#include <functional>
+#include <sstream>
+
+namespace kest
+{
+
+namespace
+{
+
+struct Option
+{
+    const char* name;
+    const char* arg; ///< null for a flag
+    const char* help;
+    std::function<bool(CommandLine&, const std::string&, std::string&)> apply;
+};
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out, int base = 10)
+{
+    const char* b = s.data();
+    const char* e = s.data() + s.size();
+    if (base == 16 && s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) b += 2;
+    auto [p, ec] = std::from_chars(b, e, out, base);
+    return ec == std::errc() && p == e && b != e;
+}
+
+bool ParseSeconds(const std::string& s, double& out)
+{
+    try
+    {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && out >= 0;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+const std::vector<Option>& Options()
+{
+    static const std::vector<Option> options = {
+        {"--help", nullptr, "show this help and exit",
+         [](CommandLine& c, const std::string&, std::string&) { return c.help = true; }},
+        {"--headless", nullptr, "run without a window or sound",
+         [](CommandLine& c, const std::string&, std::string&) { return c.app.headless = true; }},
+        {"--frames", "N", "stop after N frames (1/60 s each)",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (ParseNumber(v, c.app.frames) && c.app.frames >= 0) return true;
+             e = "--frames needs a whole number of frames, got '" + v + "'";
+             return false;
+         }},
+        {"--seconds", "S", "stop after S seconds of game frames",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (ParseSeconds(v, c.app.seconds)) return true;
+             e = "--seconds needs a number of seconds >= 0, got '" + v + "'";
+             return false;
+         }},
+        {"--seed", "N", "seed of the game's random source (default 1)",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (ParseNumber(v, c.app.seed)) return true;
+             e = "--seed needs a whole number, got '" + v + "'";
+             return false;
+         }},
+        {"--data-dir", "DIR", "folder of the saved data (default $XDG_DATA_HOME/kest)",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (!v.empty()) return c.app.dataDir = v, true;
+             e = "--data-dir needs a folder";
+             return false;
+         }},
+        {"--log-mask", "HEX", "game log channels to print, e.g. 0x80000000",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (ParseNumber(v, c.app.logMask, 16)) return true;
+             e = "--log-mask needs a hexadecimal mask, got '" + v + "'";
+             return false;
+         }},
+    };
+    return options;
+}
+
+} // namespace
+
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error)
+{
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        std::string name = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos)
+        {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+            inlineValue = true;
+        }
+        const Option* opt = nullptr;
+        for (const Option& o : Options())
+            if (name == o.name) opt = &o;
+        if (!opt)
+        {
+            error = "unknown option '" + args[i] + "' (see kest --help)";
+            return false;
+        }
+        if (opt->arg && !inlineValue)
+        {
+            if (i + 1 >= args.size())
+            {
+                error = std::string(opt->name) + " needs a value " + opt->arg;
+                return false;
+            }
+            value = args[++i];
+        }
+        else if (!opt->arg && inlineValue)
+        {
+            error = std::string(opt->name) + " takes no value";
+            return false;
+        }
+        if (!opt->apply(out, value, error)) return false;
+    }
+    return true;
+}
+
+std::string HelpText()
+{
+    std::ostringstream s;
+    s << "kest - a portrait action game\n\nusage: kest [options]\n\noptions:\n";
+    for (const Option& o : Options())
+    {
+        std::string left = std::string(o.name) + (o.arg ? std::string(" ") + o.arg : "");
+        s << "  " << left << std::string(left.size() < 22 ? 22 - left.size() : 1, ' ') << o.help << "\n";
+    }
+    return s.str();
+}
+
+} // namespace kest

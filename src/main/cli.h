@@ -1,0 +1,23 @@
+// The `kest` command line: a table of options, parsed into the program's settings.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/app/app.h"
+
+namespace kest
+{
+
+struct CommandLine
+{
+    ke::AppOptions app;
+    bool help = false;
+};
+
+/// Parses argv[1..]; on a bad option or value returns false with a one-line message in `error`.
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+/// The --help text.
+std::string HelpText();
+
+} // namespace kest

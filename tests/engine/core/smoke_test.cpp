@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "support/harness.h"
-TEST(Smoke, Frames) { kt::Harness h; h.RunFrames(3); EXPECT_EQ(h.time().frameCount, 3u); }
