@@ -50,31 +50,36 @@ const std::vector<Option>& Options()
         {"--headless", nullptr, "run without a window or sound",
          [](CommandLine& c, const std::string&, std::string&) { return c.app.headless = true; }},
         {"--frames", "N", "stop after N frames (1/60 s each)",
-         [](CommandLine& c, const std::string& v, std::string& e) {
+         [](CommandLine& c, const std::string& v, std::string& e)
+         {
              if (ParseNumber(v, c.app.frames) && c.app.frames >= 0) return true;
              e = "--frames needs a whole number of frames, got '" + v + "'";
              return false;
          }},
         {"--seconds", "S", "stop after S seconds of game frames",
-         [](CommandLine& c, const std::string& v, std::string& e) {
+         [](CommandLine& c, const std::string& v, std::string& e)
+         {
              if (ParseSeconds(v, c.app.seconds)) return true;
              e = "--seconds needs a number of seconds >= 0, got '" + v + "'";
              return false;
          }},
         {"--seed", "N", "seed of the game's random source (default 1)",
-         [](CommandLine& c, const std::string& v, std::string& e) {
+         [](CommandLine& c, const std::string& v, std::string& e)
+         {
              if (ParseNumber(v, c.app.seed)) return true;
              e = "--seed needs a whole number, got '" + v + "'";
              return false;
          }},
         {"--data-dir", "DIR", "folder of the saved data (default $XDG_DATA_HOME/kest)",
-         [](CommandLine& c, const std::string& v, std::string& e) {
+         [](CommandLine& c, const std::string& v, std::string& e)
+         {
              if (!v.empty()) return c.app.dataDir = v, true;
              e = "--data-dir needs a folder";
              return false;
          }},
         {"--log-mask", "HEX", "game log channels to print, e.g. 0x80000000",
-         [](CommandLine& c, const std::string& v, std::string& e) {
+         [](CommandLine& c, const std::string& v, std::string& e)
+         {
              if (ParseNumber(v, c.app.logMask, 16)) return true;
              e = "--log-mask needs a hexadecimal mask, got '" + v + "'";
              return false;

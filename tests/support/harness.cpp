@@ -10,9 +10,15 @@ LogCapture::LogCapture(ke::Logger& log) : log_(log)
     token_ = log_.AddSink([this](const ke::LogRecord& r) { records_.push_back(r); });
 }
 
-LogCapture::~LogCapture() { log_.RemoveSink(token_); }
+LogCapture::~LogCapture()
+{
+    log_.RemoveSink(token_);
+}
 
-bool LogCapture::Contains(const std::string& text) const { return Count(text) > 0; }
+bool LogCapture::Contains(const std::string& text) const
+{
+    return Count(text) > 0;
+}
 
 size_t LogCapture::Count(const std::string& text) const
 {

@@ -9,7 +9,10 @@
 namespace ke
 {
 
-void RegisterEngineTypes() { RegisterCoreTypes(); }
+void RegisterEngineTypes()
+{
+    RegisterCoreTypes();
+}
 
 void InstallPrefs(Game& game, const AppOptions& options)
 {
@@ -21,7 +24,8 @@ void InstallPrefs(Game& game, const AppOptions& options)
             game.SetService(std::make_unique<Prefs>(std::move(store)));
             return;
         }
-        LogWarning(Str("saved data: cannot open a store in ", dir, "; this run keeps its data in memory only"));
+        LogWarning(
+            Str("saved data: cannot open a store in ", dir, "; this run keeps its data in memory only"));
     }
     game.SetService(std::make_unique<Prefs>(std::make_unique<MemoryPrefsStore>()));
 }

@@ -15,12 +15,12 @@ namespace ke
 struct AppOptions
 {
     bool headless = false;
-    int64_t frames = -1;   ///< stop after this many frames (-1: no limit)
-    double seconds = -1;   ///< stop after this many seconds of frames (-1: no limit)
+    int64_t frames = -1; ///< stop after this many frames (-1: no limit)
+    double seconds = -1; ///< stop after this many seconds of frames (-1: no limit)
     uint64_t seed = 1;
-    std::string dataDir;   ///< saved data folder; DefaultDataDir() when empty
+    std::string dataDir;      ///< saved data folder; DefaultDataDir() when empty
     bool memoryStore = false; ///< keep saved data in memory only
-    uint32_t logMask = 0;  ///< the game logger's active channel mask
+    uint32_t logMask = 0;     ///< the game logger's active channel mask
 };
 
 /// Where frames are shown and platform events come from. The headless backend shows nothing.

@@ -32,7 +32,8 @@ AssetLoader::AssetLoader(fs::path root)
 
 std::optional<fs::path> AssetLoader::Resolve(std::string_view resourcePath, std::string* error) const
 {
-    auto fail = [&](const std::string& why) -> std::optional<fs::path> {
+    auto fail = [&](const std::string& why) -> std::optional<fs::path>
+    {
         if (error) *error = Str("asset path '", resourcePath, "' ", why);
         return std::nullopt;
     };
@@ -122,6 +123,9 @@ size_t AssetLoader::CachedCount() const
     return n;
 }
 
-void LogAssetError(const std::string& error) { LogError(error); }
+void LogAssetError(const std::string& error)
+{
+    LogError(error);
+}
 
 } // namespace ke

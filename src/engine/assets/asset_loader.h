@@ -21,8 +21,8 @@ class AssetLoader;
 struct AssetSource
 {
     AssetLoader& loader;
-    std::string resourcePath;    ///< as the game names it
-    std::filesystem::path file;  ///< the file under the asset root
+    std::string resourcePath;   ///< as the game names it
+    std::filesystem::path file; ///< the file under the asset root
 };
 
 /// A reference-counted handle to a loaded asset; empty when the load failed. The asset is unloaded
@@ -60,7 +60,8 @@ public:
 
     /// The file of a resource path; none (with the reason in `error`) for an absolute path, a path
     /// with "..", a path that leaves the root through a link, or an empty path.
-    std::optional<std::filesystem::path> Resolve(std::string_view resourcePath, std::string* error = nullptr) const;
+    std::optional<std::filesystem::path> Resolve(std::string_view resourcePath,
+                                                 std::string* error = nullptr) const;
     bool Exists(std::string_view resourcePath) const;
     /// The whole file as text; none with the reason in `error`.
     std::optional<std::string> ReadText(std::string_view resourcePath, std::string* error = nullptr) const;
@@ -91,7 +92,8 @@ private:
 template <class T>
 AssetHandle<T> AssetLoader::TryLoad(std::string_view resourcePath, std::string& error)
 {
-    LoadFn fn = [](const AssetSource& src, std::string& err) -> Loaded {
+    LoadFn fn = [](const AssetSource& src, std::string& err) -> Loaded
+    {
         std::unique_ptr<T> p = T::LoadAsset(src, err);
         return p ? Loaded(std::shared_ptr<const T>(std::move(p))) : Loaded{};
     };

@@ -7,23 +7,32 @@ const char* JsonTypeName(const Json& j)
 {
     switch (j.type())
     {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::number_float: return "a number";
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::boolean:
+        return "a boolean";
+    case Json::value_t::string:
+        return "a string";
+    case Json::value_t::array:
+        return "an array";
+    case Json::value_t::object:
+        return "an object";
+    case Json::value_t::number_float:
+        return "a number";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    default: return "an unknown value";
+    case Json::value_t::number_unsigned:
+        return "an integer";
+    default:
+        return "an unknown value";
     }
 }
 
 bool ParseFloats(const Json& j, float* out, int minCount, int maxCount, ParseContext& c, int* count)
 {
     if (!j.is_array() || int(j.size()) < minCount || int(j.size()) > maxCount)
-        return c.Fail(minCount == maxCount ? Str("expected an array of ", minCount, " numbers")
-                                           : Str("expected an array of ", minCount, " to ", maxCount, " numbers"));
+        return c.Fail(minCount == maxCount
+                          ? Str("expected an array of ", minCount, " numbers")
+                          : Str("expected an array of ", minCount, " to ", maxCount, " numbers"));
     for (size_t i = 0; i < j.size(); ++i)
     {
         if (!j[i].is_number())
@@ -50,7 +59,8 @@ bool FieldTraits<Color>::Parse(const Json& j, Color& v, ParseContext& c)
     if (j.is_string())
     {
         std::string s = j.get<std::string>();
-        if (s.size() != 7 && s.size() != 9) return c.Fail(Str("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"", s, "\""));
+        if (s.size() != 7 && s.size() != 9)
+            return c.Fail(Str("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"", s, "\""));
         if (s[0] != '#') return c.Fail(Str("a colour starts with '#': \"", s, "\""));
         float ch[4] = {1, 1, 1, 1};
         for (size_t i = 1; i < s.size(); i += 2)

@@ -7,7 +7,8 @@
 // path), and plain structs that describe themselves:
 //
 //   struct Row { std::string key; int gold = 0;
-//                static void Fields(ke::StructFields<Row>& f) { f.Add("key", &Row::key).Add("gold", &Row::gold); } };
+//                static void Fields(ke::StructFields<Row>& f) { f.Add("key", &Row::key).Add("gold",
+//                &Row::gold); } };
 #pragma once
 
 #include <functional>
@@ -105,7 +106,10 @@ template <class V, class Enable = void>
 struct FieldTraits;
 
 template <class V>
-concept HasFieldTraits = requires(const Json& j, V& v, ParseContext& c) { FieldTraits<V>::Parse(j, v, c); };
+concept HasFieldTraits = requires(const Json& j, V& v, ParseContext& c)
+{
+    FieldTraits<V>::Parse(j, v, c);
+};
 
 /// Reads a value; the default of a trait's Resolve does nothing.
 template <class V>
@@ -129,9 +133,12 @@ struct FieldTraits<bool>
 {
     static bool Parse(const Json& j, bool& v, ParseContext& c)
     {
-        if (j.is_boolean()) v = j.get<bool>();
-        else if (j.is_number_integer() && (j.get<int64_t>() == 0 || j.get<int64_t>() == 1)) v = j.get<int64_t>() == 1;
-        else return c.Fail(Str("expected true or false, got ", JsonTypeName(j)));
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else if (j.is_number_integer() && (j.get<int64_t>() == 0 || j.get<int64_t>() == 1))
+            v = j.get<int64_t>() == 1;
+        else
+            return c.Fail(Str("expected true or false, got ", JsonTypeName(j)));
         return true;
     }
 };
@@ -142,13 +149,19 @@ struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<
     static bool Parse(const Json& j, I& v, ParseContext& c)
     {
         double d;
-        if (j.is_number_integer()) d = double(j.get<int64_t>());
-        else if (j.is_number_unsigned()) d = double(j.get<uint64_t>());
-        else if (j.is_number_float() && j.get<double>() == double(int64_t(j.get<double>()))) d = j.get<double>();
-        else return c.Fail(Str("expected an integer, got ", JsonTypeName(j)));
+        if (j.is_number_integer())
+            d = double(j.get<int64_t>());
+        else if (j.is_number_unsigned())
+            d = double(j.get<uint64_t>());
+        else if (j.is_number_float() && j.get<double>() == double(int64_t(j.get<double>())))
+            d = j.get<double>();
+        else
+            return c.Fail(Str("expected an integer, got ", JsonTypeName(j)));
         if (d < double(std::numeric_limits<I>::min()) || d > double(std::numeric_limits<I>::max()))
             return c.Fail(Str("integer ", j.dump(), " out of range"));
-        v = j.is_number_unsigned() ? I(j.get<uint64_t>()) : j.is_number_integer() ? I(j.get<int64_t>()) : I(d);
+        v = j.is_number_unsigned()  ? I(j.get<uint64_t>())
+            : j.is_number_integer() ? I(j.get<int64_t>())
+                                    : I(d);
         return true;
     }
 };
@@ -205,7 +218,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>>
 
 // [SECTION] Math types
 
-bool ParseFloats(const Json& j, float* out, int minCount, int maxCount, ParseContext& c, int* count = nullptr);
+bool ParseFloats(const Json& j, float* out, int minCount, int maxCount, ParseContext& c,
+                 int* count = nullptr);
 
 template <>
 struct FieldTraits<Vec2>
@@ -268,7 +282,8 @@ struct FieldTraits<std::vector<V>>
 constexpr uint32_t kRefPlaceholderGen = 0xFFFFFFFFu;
 GameObject* ResolveRefObject(HandleId placeholder, const ResolveContext& rc, const RefSelector** sel);
 /// The component a template reference names (by registered type when given), checked by `fits`.
-Object* ResolveRefComponent(GameObject* go, const RefSelector& sel, const std::function<Object*(Object*)>& fits);
+Object* ResolveRefComponent(GameObject* go, const RefSelector& sel,
+                            const std::function<Object*(Object*)>& fits);
 
 template <class T>
 struct FieldTraits<Ref<T>>
@@ -316,7 +331,8 @@ struct FieldTraits<Ref<T>>
             v = Ref<T>(go);
         else
         {
-            Object* o = ResolveRefComponent(go, *sel, [](Object* x) -> Object* { return dynamic_cast<T*>(x) ? x : nullptr; });
+            Object* o = ResolveRefComponent(
+                go, *sel, [](Object* x) -> Object* { return dynamic_cast<T*>(x) ? x : nullptr; });
             if (o) v = Ref<T>(dynamic_cast<T*>(o));
         }
     }
@@ -407,7 +423,8 @@ private:
 template <class S>
 const StructFields<S>& StructFieldsOf()
 {
-    static const StructFields<S> fields = [] {
+    static const StructFields<S> fields = []
+    {
         StructFields<S> f;
         S::Fields(f);
         return f;
@@ -416,11 +433,18 @@ const StructFields<S>& StructFieldsOf()
 }
 
 template <class S>
-struct FieldTraits<S, std::enable_if_t<std::is_class_v<S> && requires(StructFields<S>& f) { S::Fields(f); }>>
+    struct FieldTraits < S,
+    std::enable_if_t < std::is_class_v<S>&& requires(StructFields<S>& f)
 {
-    static bool Parse(const Json& j, S& v, ParseContext& c) { return StructFieldsOf<S>().Parse(j, v, c); }
-    static void Resolve(S& v, const ResolveContext& rc) { StructFieldsOf<S>().Resolve(v, rc); }
-};
+    S::Fields(f);
+} >> {static bool Parse(const Json& j, S& v, ParseContext& c){return StructFieldsOf<S>().Parse(j, v, c);
+} // namespace ke
+static void Resolve(S& v, const ResolveContext& rc)
+{
+    StructFieldsOf<S>().Resolve(v, rc);
+}
+}
+;
 
 /// Parses JSON text; on a syntax error fills `c` with the position.
 bool ParseJsonText(const std::string& text, Json& out, ParseContext& c);

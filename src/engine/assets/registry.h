@@ -142,7 +142,8 @@ public:
         if (t_->FindField(name)) return *this;
         FieldInfo f;
         f.name = name;
-        f.parse = [member](const Json& j, ParseContext& c) -> std::unique_ptr<FieldValue> {
+        f.parse = [member](const Json& j, ParseContext& c) -> std::unique_ptr<FieldValue>
+        {
             V v{};
             if (!ParseField(j, v, c)) return nullptr;
             return std::make_unique<MemberFieldValue<T, V>>(member, std::move(v));
@@ -159,7 +160,8 @@ public:
         auto shared = std::make_shared<const std::function<void(T&, const V&)>>(std::move(setter));
         FieldInfo f;
         f.name = name;
-        f.parse = [shared](const Json& j, ParseContext& c) -> std::unique_ptr<FieldValue> {
+        f.parse = [shared](const Json& j, ParseContext& c) -> std::unique_ptr<FieldValue>
+        {
             V v{};
             if (!ParseField(j, v, c)) return nullptr;
             return std::make_unique<SetterFieldValue<T, V>>(shared, std::move(v));
@@ -170,8 +172,7 @@ public:
 
     /// Takes over the fields of a registered base type.
     template <class B>
-        requires std::is_base_of_v<B, T>
-    ComponentBuilder& Inherit()
+    requires std::is_base_of_v<B, T> ComponentBuilder& Inherit()
     {
         if (const ComponentType* b = ComponentRegistry::Global().Find(typeid(B)))
             for (const FieldInfo& f : b->fields)

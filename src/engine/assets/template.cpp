@@ -51,17 +51,25 @@ private:
     bool NodeProperty(const std::string& key, const Json& v, TemplateNode& n, bool& ok)
     {
         PathScope ps(c_, key);
-        if (key == "name") ok = ParseField(v, n.name, c_);
-        else if (key == "active") ok = ParseField(v, n.active, c_);
-        else if (key == "position") ok = ParseField(v, n.position, c_);
-        else if (key == "rotation") ok = ParseField(v, n.rotation, c_);
+        if (key == "name")
+            ok = ParseField(v, n.name, c_);
+        else if (key == "active")
+            ok = ParseField(v, n.active, c_);
+        else if (key == "position")
+            ok = ParseField(v, n.position, c_);
+        else if (key == "rotation")
+            ok = ParseField(v, n.rotation, c_);
         else if (key == "scale")
         {
-            if (v.is_number()) n.scale = Vec3{1, 1, 1} * v.get<float>(), ok = true;
-            else ok = ParseField(v, n.scale, c_);
+            if (v.is_number())
+                n.scale = Vec3{1, 1, 1} * v.get<float>(), ok = true;
+            else
+                ok = ParseField(v, n.scale, c_);
         }
-        else if (key == "layer") ok = ParseLayer(v, n.layer);
-        else return false;
+        else if (key == "layer")
+            ok = ParseLayer(v, n.layer);
+        else
+            return false;
         return true;
     }
 
@@ -190,9 +198,9 @@ private:
             std::string err;
             AssetHandle<Template> nested = c_.loader->TryLoad<Template>(path, err);
             if (!nested) return c_.Fail(err), -1;
-            nested_.push_back(nested);
+            t_.nested_.push_back(nested.shared());
         }
-        const Template& src = *nested_.back();
+        const Template& src = *t_.nested_.back();
         int base = int(t_.nodes_.size());
         int selBase = int(t_.selectors_.size());
         for (const TemplateNode& n : src.nodes())
@@ -344,7 +352,6 @@ private:
     ParseContext c_;
     std::vector<int> roots_;
     std::vector<std::vector<int>> children_;
-    std::vector<AssetHandle<Template>> nested_;
 };
 
 std::unique_ptr<Template> Template::FromJson(const Json& j, AssetLoader& loader, const std::string& file,
@@ -377,7 +384,8 @@ std::unique_ptr<Template> Template::LoadAsset(const AssetSource& src, std::strin
 
 // [SECTION] Instantiation
 
-GameObject* Instantiate(const AssetHandle<Template>& handle, Transform* parent, const InstantiateOptions& options)
+GameObject* Instantiate(const AssetHandle<Template>& handle, Transform* parent,
+                        const InstantiateOptions& options)
 {
     Game* game = Game::Current();
     if (!handle || !game) return nullptr;
@@ -418,7 +426,8 @@ GameObject* Instantiate(const AssetHandle<Template>& handle, Transform* parent, 
     return objs[0];
 }
 
-GameObject* InstantiatePath(std::string_view resourcePath, Transform* parent, const InstantiateOptions& options)
+GameObject* InstantiatePath(std::string_view resourcePath, Transform* parent,
+                            const InstantiateOptions& options)
 {
     Game* game = Game::Current();
     if (!game) return nullptr;
@@ -438,7 +447,8 @@ GameObject* ResolveRefObject(HandleId placeholder, const ResolveContext& rc, con
     return rc.nodes[size_t(s.node)];
 }
 
-Object* ResolveRefComponent(GameObject* go, const RefSelector& sel, const std::function<Object*(Object*)>& fits)
+Object* ResolveRefComponent(GameObject* go, const RefSelector& sel,
+                            const std::function<Object*(Object*)>& fits)
 {
     int seen = 0;
     for (auto& c : go->components())

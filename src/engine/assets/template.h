@@ -6,7 +6,8 @@
 //     "components": [ { "type": "SpriteRenderer", "enabled": true, "color": "#FF0000" } ],
 //     "children": [ { "name": "Hand", ... },
 //                   { "template": "Assets/.../Sword.prefab", "name": "Weapon",
-//                     "overrides": { "Blade": { "active": false, "SpriteRenderer": { "color": "#FFF" } } } } ] }
+//                     "overrides": { "Blade": { "active": false, "SpriteRenderer": { "color": "#FFF" } } } }
+//                     ] }
 #pragma once
 
 #include <memory>
@@ -59,6 +60,7 @@ private:
     std::string file_;
     std::vector<TemplateNode> nodes_;
     std::vector<RefSelector> selectors_;
+    std::vector<std::shared_ptr<const Template>> nested_; // kept loaded while this one is
 };
 
 struct InstantiateOptions

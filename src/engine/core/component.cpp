@@ -8,9 +8,18 @@ namespace ke
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return go_->transform(); }
-Scene& Component::scene() const { return go_->scene(); }
-const std::string& Component::name() const { return go_->name(); }
+Transform* Component::transform() const
+{
+    return go_->transform();
+}
+Scene& Component::scene() const
+{
+    return go_->scene();
+}
+const std::string& Component::name() const
+{
+    return go_->name();
+}
 
 bool Component::isActiveAndEnabled() const
 {

@@ -5,10 +5,19 @@ namespace ke
 
 static thread_local Game* tCurrent = nullptr;
 
-Game* Game::Current() { return tCurrent; }
+Game* Game::Current()
+{
+    return tCurrent;
+}
 
-GameScope::GameScope(Game& game) : previous_(tCurrent) { tCurrent = &game; }
-GameScope::~GameScope() { tCurrent = previous_; }
+GameScope::GameScope(Game& game) : previous_(tCurrent)
+{
+    tCurrent = &game;
+}
+GameScope::~GameScope()
+{
+    tCurrent = previous_;
+}
 
 Game::Game(GameConfig config) : random(config.seed), scene(time), clock_(std::move(config.clock))
 {
@@ -37,7 +46,10 @@ void* Game::FindServiceRaw(std::type_index t) const
     return nullptr;
 }
 
-void Game::AddServiceRaw(std::type_index t, std::shared_ptr<void> p) { services_.push_back({t, std::move(p)}); }
+void Game::AddServiceRaw(std::type_index t, std::shared_ptr<void> p)
+{
+    services_.push_back({t, std::move(p)});
+}
 
 void Game::RemoveServiceRaw(std::type_index t)
 {

@@ -23,7 +23,7 @@ namespace ke
 enum class Phase
 {
     Input,
-    FixedStep,     ///< after FixedUpdate: transform sync, physics step, trigger pass, contacts
+    FixedStep, ///< after FixedUpdate: transform sync, physics step, trigger pass, contacts
     PointerEvents,
     Animation,
     Tweens,

@@ -128,17 +128,20 @@ void GameObject::VisitDepthFirst(const GameObject* go, bool includeInactive, Fn&
 {
     if (!includeInactive && !go->activeInHierarchy()) return;
     if (!fn(go)) return;
-    for (Transform* child : go->transform_->children()) VisitDepthFirst<T>(child->gameObject(), includeInactive, fn);
+    for (Transform* child : go->transform_->children())
+        VisitDepthFirst<T>(child->gameObject(), includeInactive, fn);
 }
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const
 {
     T* found = nullptr;
-    VisitDepthFirst<T>(this, includeInactive, [&](const GameObject* g) {
-        if (!found) found = g->GetComponent<T>();
-        return !found;
-    });
+    VisitDepthFirst<T>(this, includeInactive,
+                       [&](const GameObject* g)
+                       {
+                           if (!found) found = g->GetComponent<T>();
+                           return !found;
+                       });
     return found;
 }
 
@@ -146,21 +149,35 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const
 {
     std::vector<T*> out;
-    VisitDepthFirst<T>(this, includeInactive, [&](const GameObject* g) {
-        for (T* c : g->GetComponents<T>()) out.push_back(c);
-        return true;
-    });
+    VisitDepthFirst<T>(this, includeInactive,
+                       [&](const GameObject* g)
+                       {
+                           for (T* c : g->GetComponents<T>()) out.push_back(c);
+                           return true;
+                       });
     return out;
 }
 
 template <class T>
-T* Component::GetComponent() const { return go_->GetComponent<T>(); }
+T* Component::GetComponent() const
+{
+    return go_->GetComponent<T>();
+}
 template <class T>
-std::vector<T*> Component::GetComponents() const { return go_->GetComponents<T>(); }
+std::vector<T*> Component::GetComponents() const
+{
+    return go_->GetComponents<T>();
+}
 template <class T>
-T* Component::GetComponentInParent(bool includeInactive) const { return go_->GetComponentInParent<T>(includeInactive); }
+T* Component::GetComponentInParent(bool includeInactive) const
+{
+    return go_->GetComponentInParent<T>(includeInactive);
+}
 template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const { return go_->GetComponentInChildren<T>(includeInactive); }
+T* Component::GetComponentInChildren(bool includeInactive) const
+{
+    return go_->GetComponentInChildren<T>(includeInactive);
+}
 template <class T>
 std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const
 {

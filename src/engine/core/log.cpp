@@ -59,7 +59,8 @@ void Logger::Emit(const LogRecord& r, bool toStderr, bool toStdout)
     if (console_)
     {
         if (toStderr)
-            std::fprintf(stderr, "%s: %s\n", r.level == LogLevel::Error ? "error" : "warning", r.text.c_str());
+            std::fprintf(stderr, "%s: %s\n", r.level == LogLevel::Error ? "error" : "warning",
+                         r.text.c_str());
         else if (toStdout)
             std::fprintf(stdout, "%s\n", r.text.c_str());
     }
@@ -83,8 +84,17 @@ static void EngineLog(LogLevel level, std::string_view text)
                      text.data());
 }
 
-void LogInfo(std::string_view text) { EngineLog(LogLevel::Info, text); }
-void LogWarning(std::string_view text) { EngineLog(LogLevel::Warning, text); }
-void LogError(std::string_view text) { EngineLog(LogLevel::Error, text); }
+void LogInfo(std::string_view text)
+{
+    EngineLog(LogLevel::Info, text);
+}
+void LogWarning(std::string_view text)
+{
+    EngineLog(LogLevel::Warning, text);
+}
+void LogError(std::string_view text)
+{
+    EngineLog(LogLevel::Error, text);
+}
 
 } // namespace ke

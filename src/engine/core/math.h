@@ -22,9 +22,21 @@ struct Vec2
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(Vec2 o) { x += o.x, y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x, y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s, y *= s; return *this; }
+    Vec2& operator+=(Vec2 o)
+    {
+        x += o.x, y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o)
+    {
+        x -= o.x, y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s)
+    {
+        x *= s, y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
     float Length() const { return std::sqrt(x * x + y * y); }
     constexpr float SqrLength() const { return x * x + y * y; }
@@ -35,10 +47,22 @@ struct Vec2
         return l > 1e-12f ? Vec2{x / l, y / l} : Vec2{};
     }
 };
-constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
-constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-constexpr float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-inline float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
+constexpr Vec2 operator*(float s, Vec2 v)
+{
+    return v * s;
+}
+constexpr float Dot(Vec2 a, Vec2 b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+constexpr float Cross(Vec2 a, Vec2 b)
+{
+    return a.x * b.y - a.y * b.x;
+}
+inline float Distance(Vec2 a, Vec2 b)
+{
+    return (a - b).Length();
+}
 
 // [SECTION] Vec3
 struct Vec3
@@ -53,9 +77,21 @@ struct Vec3
     constexpr Vec3 operator-() const { return {-x, -y, -z}; }
     constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vec3& operator+=(Vec3 o) { x += o.x, y += o.y, z += o.z; return *this; }
-    Vec3& operator-=(Vec3 o) { x -= o.x, y -= o.y, z -= o.z; return *this; }
-    Vec3& operator*=(float s) { x *= s, y *= s, z *= s; return *this; }
+    Vec3& operator+=(Vec3 o)
+    {
+        x += o.x, y += o.y, z += o.z;
+        return *this;
+    }
+    Vec3& operator-=(Vec3 o)
+    {
+        x -= o.x, y -= o.y, z -= o.z;
+        return *this;
+    }
+    Vec3& operator*=(float s)
+    {
+        x *= s, y *= s, z *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec3&) const = default;
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
     constexpr float SqrLength() const { return x * x + y * y + z * z; }
@@ -66,14 +102,38 @@ struct Vec3
     }
     static constexpr Vec3 One() { return {1, 1, 1}; }
 };
-constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
-constexpr float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-constexpr Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-inline float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
-constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-constexpr Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
-constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+constexpr Vec3 operator*(float s, Vec3 v)
+{
+    return v * s;
+}
+constexpr float Dot(Vec3 a, Vec3 b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+constexpr Vec3 Cross(Vec3 a, Vec3 b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+constexpr Vec3 Scale(Vec3 a, Vec3 b)
+{
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+inline float Distance(Vec3 a, Vec3 b)
+{
+    return (a - b).Length();
+}
+constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t)
+{
+    return a + (b - a) * t;
+}
+constexpr Vec2 Lerp(Vec2 a, Vec2 b, float t)
+{
+    return a + (b - a) * t;
+}
+constexpr float Lerp(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
 
 // [SECTION] Color (linear 0..1 floats, alpha last)
 struct Color
@@ -138,7 +198,13 @@ struct Mat4
 };
 Mat4 operator*(const Mat4& a, const Mat4& b);
 
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-inline bool Approximately(float a, float b, float eps = 1e-5f) { return std::fabs(a - b) <= eps; }
+inline float Clamp01(float v)
+{
+    return std::clamp(v, 0.0f, 1.0f);
+}
+inline bool Approximately(float a, float b, float eps = 1e-5f)
+{
+    return std::fabs(a - b) <= eps;
+}
 
 } // namespace ke

@@ -84,8 +84,7 @@ public:
         if (p) id_ = static_cast<const Object*>(p)->Handle();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(o.Get())
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(o.Get())
     {
         if (!o.Get()) id_ = o.Id();
     }

@@ -21,7 +21,10 @@ void Random::Seed(uint64_t seed)
     if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
 }
 
-static inline uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+static inline uint32_t Rotl(uint32_t x, int k)
+{
+    return (x << k) | (x >> (32 - k));
+}
 
 uint32_t Random::NextU32()
 {

@@ -15,8 +15,8 @@ struct CurrentRoutine
 };
 thread_local void* CurrentRoutine::entry = nullptr;
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept
+std::coroutine_handle<>
+Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept
 {
     auto& p = h.promise();
     if (p.continuation && !p.failed) return p.continuation;
@@ -63,9 +63,13 @@ void Until::await_suspend(std::coroutine_handle<> h)
 
 // [SECTION] RoutineScheduler
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler()
+{
+    Clear();
+}
 
-void RoutineScheduler::Suspend(std::coroutine_handle<> h, WaitKind kind, double seconds, std::function<bool()> pred)
+void RoutineScheduler::Suspend(std::coroutine_handle<> h, WaitKind kind, double seconds,
+                               std::function<bool()> pred)
 {
     auto* e = static_cast<Entry*>(CurrentRoutine::entry);
     if (!e) return; // awaited outside a scheduled routine: it will never resume
@@ -166,11 +170,16 @@ bool RoutineScheduler::Ready(const Entry& e, Phase phase) const
     if (phase != Phase::Frame || t.frameCount <= e.frame) return false;
     switch (e.kind)
     {
-    case WaitKind::Seconds: return t.time >= e.until - 1e-9;
-    case WaitKind::RealSeconds: return t.realtimeSinceStartup() >= e.until - 1e-9;
-    case WaitKind::NextFrame: return true;
-    case WaitKind::Until: return !e.pred || e.pred();
-    default: return false;
+    case WaitKind::Seconds:
+        return t.time >= e.until - 1e-9;
+    case WaitKind::RealSeconds:
+        return t.realtimeSinceStartup() >= e.until - 1e-9;
+    case WaitKind::NextFrame:
+        return true;
+    case WaitKind::Until:
+        return !e.pred || e.pred();
+    default:
+        return false;
     }
 }
 
@@ -212,7 +221,8 @@ void RoutineScheduler::Clear()
 
 size_t RoutineScheduler::Count() const
 {
-    return size_t(std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return e->root && !e->stopped; }));
+    return size_t(
+        std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return e->root && !e->stopped; }));
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle h) const

@@ -1,7 +1,8 @@
 // Routines: C++20 coroutines owned by a component and resumed by the frame loop.
 //
 //   ke::Routine Blink(Renderer* r) {
-//       for (int i = 0; i < 3; ++i) { r->SetEnabled(false); co_await ke::Seconds(0.1f); r->SetEnabled(true); }
+//       for (int i = 0; i < 3; ++i) { r->SetEnabled(false); co_await ke::Seconds(0.1f); r->SetEnabled(true);
+//       }
 //   }
 //   component->StartRoutine(Blink(r));
 //
@@ -24,7 +25,10 @@ public:
     {
         std::coroutine_handle<> continuation;
         bool failed = false;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object()
+        {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter
         {

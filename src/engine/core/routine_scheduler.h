@@ -46,7 +46,8 @@ public:
         EndOfFrame,
         Until
     };
-    static void Suspend(std::coroutine_handle<> h, WaitKind kind, double seconds, std::function<bool()> pred = {});
+    static void Suspend(std::coroutine_handle<> h, WaitKind kind, double seconds,
+                        std::function<bool()> pred = {});
 
 private:
     struct Entry

@@ -10,7 +10,10 @@ namespace ke
 
 Scene::Scene(Time& time) : time_(time), routines_(time) {}
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene()
+{
+    Clear();
+}
 
 GameObject* Scene::CreateObject(std::string name, Transform* parent, bool active)
 {
@@ -45,7 +48,10 @@ void Scene::AttachRoot(Transform* t, int index)
         roots_.insert(roots_.begin() + index, t);
 }
 
-void Scene::DetachRoot(Transform* t) { std::erase(roots_, t); }
+void Scene::DetachRoot(Transform* t)
+{
+    std::erase(roots_, t);
+}
 
 // [SECTION] Activation
 
@@ -213,7 +219,8 @@ void Scene::Destroy(Object* o, float delay)
     {
         if (dynamic_cast<Transform*>(c))
         {
-            LogError(Str("Destroy: the transform of '", c->name(), "' cannot be destroyed; destroy the object"));
+            LogError(
+                Str("Destroy: the transform of '", c->name(), "' cannot be destroyed; destroy the object"));
             return;
         }
         MarkDestroying(c);
@@ -318,7 +325,8 @@ void Scene::FlushDestroys()
             else
                 ++i;
         // Timed destroys keep their order of request.
-        std::stable_sort(due.begin(), due.end(), [](const Timed& a, const Timed& b) { return a.due < b.due; });
+        std::stable_sort(due.begin(), due.end(),
+                         [](const Timed& a, const Timed& b) { return a.due < b.due; });
         for (auto& t : due)
             if (Object* o = t.target.Get()) Destroy(o);
         std::erase_if(timed_, [](const Timed& t) { return !t.target; });
@@ -386,10 +394,12 @@ GameObject* Scene::Find(std::string_view path, bool includeInactive) const
         return nullptr;
     }
     GameObject* found = nullptr;
-    VisitAll(includeInactive, [&](GameObject* g) {
-        if (g->name() == path) found = g;
-        return !found;
-    });
+    VisitAll(includeInactive,
+             [&](GameObject* g)
+             {
+                 if (g->name() == path) found = g;
+                 return !found;
+             });
     return found;
 }
 

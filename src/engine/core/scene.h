@@ -129,10 +129,12 @@ template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const
 {
     T* found = nullptr;
-    VisitAll(includeInactive, [&](GameObject* g) {
-        found = g->GetComponent<T>();
-        return !found;
-    });
+    VisitAll(includeInactive,
+             [&](GameObject* g)
+             {
+                 found = g->GetComponent<T>();
+                 return !found;
+             });
     return found;
 }
 
@@ -140,10 +142,12 @@ template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const
 {
     std::vector<T*> out;
-    VisitAll(includeInactive, [&](GameObject* g) {
-        for (T* c : g->GetComponents<T>()) out.push_back(c);
-        return true;
-    });
+    VisitAll(includeInactive,
+             [&](GameObject* g)
+             {
+                 for (T* c : g->GetComponents<T>()) out.push_back(c);
+                 return true;
+             });
     return out;
 }
 

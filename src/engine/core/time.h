@@ -48,7 +48,7 @@ private:
 struct Time
 {
     static constexpr double kFrameDelta = 1.0 / 60.0; ///< every frame, in every backend
-    static constexpr float fixedDeltaTime = 0.02f;     ///< the physics step, in scaled seconds
+    static constexpr float fixedDeltaTime = 0.02f;    ///< the physics step, in scaled seconds
 
     float timeScale = 1.0f;
     /// Scaled seconds of this frame (the fixed delta while a fixed step runs).

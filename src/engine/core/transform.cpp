@@ -154,7 +154,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld)
     if (newParent == parent_) return;
     if (newParent && newParent->IsChildOf(this))
     {
-        LogError(Str("SetParent: '", Path(), "' cannot become a child of its own descendant '", newParent->Path(), "'"));
+        LogError(Str("SetParent: '", Path(), "' cannot become a child of its own descendant '",
+                     newParent->Path(), "'"));
         return;
     }
     GameObject* go = gameObject();

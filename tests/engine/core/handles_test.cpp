@@ -38,8 +38,12 @@ TEST(Handles, DoNotResolveInAnotherInstance)
 
 TEST(Handles, AsDerived)
 {
-    struct A : ke::Component {};
-    struct B : A {};
+    struct A : ke::Component
+    {
+    };
+    struct B : A
+    {
+    };
     kt::Harness h;
     auto* go = h.scene().CreateObject("x");
     ke::Ref<A> a(go->AddComponent<B>());

@@ -101,7 +101,7 @@ TEST(Lifecycle, DestroyIsDeferredButLivenessGoesAtOnce)
     EXPECT_FALSE(refC);
     EXPECT_FALSE(refGo);
     EXPECT_EQ(h.scene().roots().size(), 0u);
-    EXPECT_TRUE(log.empty()); // callbacks wait for the end of the frame
+    EXPECT_TRUE(log.empty());                // callbacks wait for the end of the frame
     h.scene().Destroy(parent->gameObject()); // twice: no-op
     h.RunFrames(1);
     EXPECT_EQ(log, (Log{"p:OnDisable", "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}));
@@ -116,7 +116,8 @@ TEST(Lifecycle, DestroyedDuringUpdateGetsNoFurtherUpdates)
     Probe* a = MakeProbe(h.scene(), log, "a");
     Probe* b = MakeProbe(h.scene(), log, "b");
     h.RunFrames(1);
-    a->on = [&](Probe&, const char* what) {
+    a->on = [&](Probe&, const char* what)
+    {
         if (std::string(what) == "Update") h.scene().Destroy(b->gameObject());
     };
     log.clear();
@@ -149,7 +150,7 @@ TEST(Lifecycle, DestroyComponentOnly)
     h.RunFrames(1);
     EXPECT_EQ(Only(log, "OnDestroy").size(), 1u);
     EXPECT_EQ(go->components().size(), 1u); // the transform stays
-    h.scene().Destroy(go->transform()); // refused, logged
+    h.scene().Destroy(go->transform());     // refused, logged
     EXPECT_TRUE(h.log().Contains("cannot be destroyed"));
 }
 
@@ -160,7 +161,8 @@ TEST(Lifecycle, DeactivationInsideOnEnableStopsPropagation)
     auto* go = h.scene().CreateObject("a", nullptr, false);
     Probe* p1 = kt::AddProbe(go, log, "1");
     kt::AddProbe(go, log, "2");
-    p1->on = [](Probe& self, const char* what) {
+    p1->on = [](Probe& self, const char* what)
+    {
         if (std::string(what) == "OnEnable") self.gameObject()->SetActive(false);
     };
     go->SetActive(true);

@@ -120,11 +120,13 @@ TEST(Routines, NestedRoutineFramesAndLocalsAreDestroyedOnStop)
         ~Guard() { --*alive; }
     };
     int alive = 0;
-    auto inner = [](int* a) -> ke::Routine {
+    auto inner = [](int* a) -> ke::Routine
+    {
         Guard g(a);
         co_await ke::Seconds(10);
     };
-    auto outer = [inner](int* a) -> ke::Routine {
+    auto outer = [inner](int* a) -> ke::Routine
+    {
         Guard g(a);
         co_await inner(a);
     };
@@ -139,7 +141,8 @@ TEST(Routines, NestedRoutineFramesAndLocalsAreDestroyedOnStop)
 TEST(Routines, NestedRoutineResumesItsCaller)
 {
     Fixture f;
-    auto outer = [](std::vector<std::string>& log) -> ke::Routine {
+    auto outer = [](std::vector<std::string>& log) -> ke::Routine
+    {
         co_await WaitThen(log, 0.1, "inner");
         co_await ke::NextFrame();
         log.push_back("outer");
@@ -153,7 +156,8 @@ TEST(Routines, UntilAndEndOfFrameAndSelfStop)
 {
     Fixture f;
     bool flag = false;
-    auto until = [](bool* flag, std::vector<std::string>& log) -> ke::Routine {
+    auto until = [](bool* flag, std::vector<std::string>& log) -> ke::Routine
+    {
         co_await ke::Until([flag] { return *flag; });
         log.push_back("until");
         co_await ke::EndOfFrame();
@@ -167,7 +171,8 @@ TEST(Routines, UntilAndEndOfFrameAndSelfStop)
     EXPECT_EQ(f.log, (std::vector<std::string>{"until", "eof"}));
 
     // A routine that destroys its own owner ends cleanly at its next wait.
-    auto selfKill = [](Owner* o, std::vector<std::string>& log) -> ke::Routine {
+    auto selfKill = [](Owner* o, std::vector<std::string>& log) -> ke::Routine
+    {
         o->scene().Destroy(o->gameObject());
         log.push_back("after destroy");
         co_await ke::NextFrame();
