@@ -95,23 +95,29 @@ static std::string UtcStamp()
     return buf;
 }
 
-// The companion files SQLite may keep beside a database; they belong to it and move with it, since a
-// leftover log beside a fresh store would be replayed into it.
+// The companion files SQLite may keep beside a database. Those that were there belong to the damaged file
+// and move with it, since a leftover log beside a fresh store would be replayed into it.
 static const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+static const int kCompanionCount = 3;
 
-// Renames `path` (and its companions) to `<path>.corrupt-<UTC time>[-n]`; returns the new main path.
-static bool MoveAside(const std::string& path, std::string& aside, std::string& why)
+// Renames `path` (and the companions that existed before we looked at it) to
+// `<path>.corrupt-<UTC time>[-n]`; removes the empty companions our own look created.
+static bool MoveAside(const std::string& path, const bool (&existed)[kCompanionCount], std::string& aside,
+                      std::string& why)
 {
     std::string base = path + ".corrupt-" + UtcStamp();
     aside = base;
     std::error_code ec;
     for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) aside = Str(base, "-", n);
     // Companions first: a main file left behind is detected again at the next start, a stale log is not.
-    for (const char* suffix : kCompanions)
+    for (int i = 0; i < kCompanionCount; ++i)
     {
-        std::string from = path + suffix;
+        std::string from = path + kCompanions[i];
         if (!fs::exists(from, ec)) continue;
-        fs::rename(from, aside + suffix, ec);
+        if (existed[i])
+            fs::rename(from, aside + kCompanions[i], ec);
+        else
+            fs::remove(from, ec);
         if (ec)
         {
             why = Str("cannot move ", from, ": ", ec.message());
@@ -151,6 +157,9 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
         }
     }
 
+    bool existed[kCompanionCount];
+    for (int i = 0; i < kCompanionCount; ++i) existed[i] = fs::exists(path + kCompanions[i], ec);
+
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore());
     store->path_ = path;
     std::string why;
@@ -165,7 +174,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
     }
 
     std::string aside, moveWhy;
-    if (!MoveAside(path, aside, moveWhy))
+    if (!MoveAside(path, existed, aside, moveWhy))
     {
         LogError(
             Str("prefs store ", path, " is unreadable (", why, ") and could not be moved aside: ", moveWhy));
@@ -185,6 +194,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
 
 SqlitePrefsStore::Status SqlitePrefsStore::Connect(std::string& why)
 {
+    Status status = Status::Ok;
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK)
     {
@@ -208,6 +218,17 @@ SqlitePrefsStore::Status SqlitePrefsStore::Connect(std::string& why)
         return Status::Corrupt;
     }
 
+    // A table of ours is checked before anything writes, so a foreign database is kept as it was.
+    std::string tables;
+    rc = Query(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &tables);
+    if (rc != SQLITE_OK)
+    {
+        why = sqlite3_errmsg(db_);
+        return IsCorruption(rc) ? Status::Corrupt : Status::Failed;
+    }
+    bool hasTable = tables != "0";
+    if (hasTable && (status = Prepare(why)) != Status::Ok) return status;
+
     bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
     // WAL: a commit is one append to the log, so a killed game never leaves a half-written file.
     // synchronous=NORMAL syncs only at checkpoints: every returned write survives a crash of the game;
@@ -215,7 +236,7 @@ SqlitePrefsStore::Status SqlitePrefsStore::Connect(std::string& why)
     std::string mode;
     rc = Query(db_, readOnly ? "PRAGMA journal_mode" : "PRAGMA journal_mode=WAL", &mode);
     if (rc == SQLITE_OK) rc = Query(db_, "PRAGMA synchronous=NORMAL", nullptr);
-    if (rc == SQLITE_OK && !readOnly) rc = Query(db_, kSchema, nullptr);
+    if (rc == SQLITE_OK && !hasTable) rc = Query(db_, kSchema, nullptr);
     if (rc != SQLITE_OK)
     {
         why = sqlite3_errmsg(db_);
@@ -223,12 +244,16 @@ SqlitePrefsStore::Status SqlitePrefsStore::Connect(std::string& why)
     }
     if (mode != "wal") LogWarning(Str("prefs store ", path_, ": journal mode is '", mode, "', not WAL"));
     if (readOnly) LogWarning(Str("prefs store ", path_, " is read-only: changes will not be saved"));
+    return hasTable ? Status::Ok : Prepare(why);
+}
 
+SqlitePrefsStore::Status SqlitePrefsStore::Prepare(std::string& why)
+{
     sqlite3_stmt** stmts[] = {&get_, &set_, &del_};
     const char* sqls[] = {kGetSql, kSetSql, kDelSql};
     for (int i = 0; i < 3; ++i)
     {
-        rc = sqlite3_prepare_v3(db_, sqls[i], -1, SQLITE_PREPARE_PERSISTENT, stmts[i], nullptr);
+        int rc = sqlite3_prepare_v3(db_, sqls[i], -1, SQLITE_PREPARE_PERSISTENT, stmts[i], nullptr);
         if (rc != SQLITE_OK)
         {
             why = Str("unreadable schema: ", sqlite3_errmsg(db_));

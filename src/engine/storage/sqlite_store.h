@@ -43,6 +43,7 @@ private:
 
     SqlitePrefsStore() = default;
     Status Connect(std::string& why);
+    Status Prepare(std::string& why);
     void Disconnect(bool keepWal);
     bool Exec(const char* sql);
     bool Fail();
