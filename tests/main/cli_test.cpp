@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "main/cli.h"
+
+TEST(CommandLine, ParsesValuesAndRejectsBadOnesInOneLine)
+{
+    kest::CommandLine cl;
+    std::string err;
+    ASSERT_TRUE(kest::ParseCommandLine({"--headless", "--frames", "600", "--seed=42", "--log-mask", "0x80000000",
+                                        "--data-dir", "/tmp/k", "--seconds", "1.5"},
+                                       cl, err))
+        << err;
+    EXPECT_TRUE(cl.app.headless);
+    EXPECT_EQ(cl.app.frames, 600);
+    EXPECT_EQ(cl.app.seed, 42u);
+    EXPECT_EQ(cl.app.logMask, 0x80000000u);
+    EXPECT_EQ(cl.app.dataDir, "/tmp/k");
+    EXPECT_DOUBLE_EQ(cl.app.seconds, 1.5);
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--seconds", "x"},
+        {"--seed", "1.5"}, {"--log-mask", "zz"}, {"--headless=1"}, {"--data-dir", ""},
+    };
+    for (auto& args : bad)
+    {
+        kest::CommandLine c;
+        std::string e;
+        EXPECT_FALSE(kest::ParseCommandLine(args, c, e)) << args[0];
+        EXPECT_FALSE(e.empty());
+        EXPECT_EQ(e.find('\n'), std::string::npos);
+    }
+}
