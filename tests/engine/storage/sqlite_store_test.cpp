@@ -3,12 +3,12 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <linux/capability.h>
 #include <random>
-#include <regex>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -81,6 +81,21 @@ std::string RawQuery(const std::string& path, const char* sql)
     }
     sqlite3_close(db);
     return out;
+}
+
+// `prefs.db.corrupt-YYYYMMDDTHHMMSSZ`
+bool IsAsideName(const std::string& name)
+{
+    const std::string prefix = "prefs.db.corrupt-";
+    const std::string shape = "99999999T999999Z"; // 9: any digit
+    if (name.size() != prefix.size() + shape.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = 0; i < shape.size(); ++i)
+    {
+        unsigned char c = static_cast<unsigned char>(name[prefix.size() + i]);
+        if (shape[i] == '9' ? !std::isdigit(c) : c != shape[i]) return false;
+    }
+    return true;
 }
 
 const ke::LogRecord* FindRecord(kt::LogCapture& log, ke::LogLevel level, const std::string& text)
@@ -229,7 +244,6 @@ TEST_F(SqliteStoreTest, DamagedFilesAreKeptAsideAndAFreshStoreStarts)
          },
          true},
     };
-    const std::regex asideName(R"(prefs\.db\.corrupt-\d{8}T\d{6}Z)");
     for (const DamageCase& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -244,7 +258,7 @@ TEST_F(SqliteStoreTest, DamagedFilesAreKeptAsideAndAFreshStoreStarts)
             ASSERT_NE(store, nullptr);
             std::vector<std::string> aside = dir.Entries("prefs.db.corrupt-");
             ASSERT_EQ(aside.size(), c.withLog ? 2u : 1u);
-            EXPECT_TRUE(std::regex_match(aside[0], asideName)) << aside[0];
+            EXPECT_TRUE(IsAsideName(aside[0])) << aside[0];
             std::string asidePath = dir.File(aside[0]);
             EXPECT_TRUE(kt::ReadFile(asidePath) == original) << "the damaged file is kept as it was";
             if (c.withLog)
