@@ -186,6 +186,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld)
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
     MarkDirty();
+    OnParentChanged(keepWorld);
     go->scene().Propagate(go, parent_ ? parent_->gameObject()->activeInHierarchy() : true);
 }
 

@@ -66,6 +66,11 @@ public:
     /// Bumped whenever the world pose of this transform changes (by itself or through an ancestor).
     uint32_t version() const { return version_; }
 
+protected:
+    /// Called at the end of SetParent, after the local pose was set for the new parent (a rect
+    /// transform re-bases its anchored position here).
+    virtual void OnParentChanged(bool /*keepWorld*/) {}
+
 private:
     friend class GameObject;
     friend class Scene;
