@@ -43,6 +43,8 @@ std::optional<fs::path> AssetLoader::Resolve(std::string_view resourcePath, std:
     if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return fail("is absolute");
     for (const auto& part : rel)
         if (part == "..") return fail("leaves the asset folder");
+    // The game names resources from the project's "Assets/" folder, which is the root itself.
+    if (*rel.begin() == "Assets") rel = rel.lexically_relative("Assets");
     fs::path full = root_ / rel;
     // A link inside assets/ may not lead out of it.
     std::error_code ec;

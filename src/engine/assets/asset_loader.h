@@ -58,8 +58,9 @@ public:
     const std::filesystem::path& root() const { return root_; }
     static std::filesystem::path DefaultRoot();
 
-    /// The file of a resource path; none (with the reason in `error`) for an absolute path, a path
-    /// with "..", a path that leaves the root through a link, or an empty path.
+    /// The file of a resource path ("Assets/KestGame/x.prefab" is root/KestGame/x.prefab); none (with
+    /// the reason in `error`) for an absolute path, a path with "..", a path that leaves the root
+    /// through a link, or an empty path.
     std::optional<std::filesystem::path> Resolve(std::string_view resourcePath,
                                                  std::string* error = nullptr) const;
     bool Exists(std::string_view resourcePath) const;

@@ -1,0 +1,54 @@
+// SilentAudioBackend: plays nothing, yet each voice reports playing for its clip's length on the
+// unscaled real-time clock, so headless runs and tests see what a listener would. Holds no shared state.
+#pragma once
+
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/audio/voice_clock.h"
+#include "engine/core/time.h"
+
+namespace ke
+{
+
+class SilentAudioBackend final : public AudioBackend
+{
+public:
+    /// Reads real time from `time` (which must outlive the backend).
+    explicit SilentAudioBackend(const Time& time) : time_(time) {}
+
+    const char* name() const override { return "silent"; }
+    int CreateVoice() override;
+    void ReleaseVoice(int voice) override;
+    void Start(int voice, std::shared_ptr<const AudioClip> clip, bool loop, float volume) override;
+    void Stop(int voice) override;
+    void SetPaused(int voice, bool paused) override;
+    void SetVolume(int voice, float volume) override;
+    bool IsPlaying(int voice) const override;
+    bool IsPaused(int voice) const override;
+    double Position(int voice) const override;
+    int VoiceCount() const override { return live_; }
+
+    /// The volume last given to a voice (nothing is heard, so tests read it here).
+    float Volume(int voice) const;
+
+private:
+    struct Voice
+    {
+        bool inUse = false;
+        std::shared_ptr<const AudioClip> clip;
+        bool loop = false;
+        float volume = 1;
+        VoiceClock clock;
+    };
+    Voice* Find(int voice);
+    const Voice* Find(int voice) const;
+    double Now() const { return time_.realtimeSinceStartup(); }
+    double Length(const Voice& v) const { return v.clip ? v.clip->length() : 0.0; }
+
+    const Time& time_;
+    std::vector<Voice> voices_;
+    int live_ = 0;
+};
+
+} // namespace ke
