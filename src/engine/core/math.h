@@ -135,6 +135,17 @@ constexpr float Lerp(float a, float b, float t)
     return a + (b - a) * t;
 }
 
+// [SECTION] Vec4 (shader vectors)
+struct Vec4
+{
+    float x = 0, y = 0, z = 0, w = 0;
+    constexpr Vec4() = default;
+    constexpr Vec4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+    constexpr Vec4(Vec3 v, float w_) : x(v.x), y(v.y), z(v.z), w(w_) {}
+    constexpr Vec3 xyz() const { return {x, y, z}; }
+    constexpr bool operator==(const Vec4&) const = default;
+};
+
 // [SECTION] Color (linear 0..1 floats, alpha last)
 struct Color
 {

@@ -1,0 +1,95 @@
+// Offscreen target and the headless backend: the same drawing as the window into a software renderer
+// over an SDL_Surface (no display needed), written out as PNG files; plus --dump-draw.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/app/app.h"
+#include "engine/render/sdl_raster.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+
+namespace ke
+{
+
+/// A software-rendered picture of the logical screen at `width` x `height` pixels.
+class SdlOffscreenTarget
+{
+public:
+    SdlOffscreenTarget(int width, int height);
+    ~SdlOffscreenTarget();
+    SdlOffscreenTarget(const SdlOffscreenTarget&) = delete;
+    SdlOffscreenTarget& operator=(const SdlOffscreenTarget&) = delete;
+
+    /// False when the surface or renderer could not be made (the reason is logged).
+    bool ok() const { return renderer_ != nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    void Draw(const DrawList& list, TextService& text);
+    /// Writes the last drawn picture; false with the reason in `error`.
+    bool SavePng(const std::string& path, std::string& error) const;
+    /// The pixel at target pixel (x, y), origin top-left.
+    Rgba8 Pixel(int x, int y) const;
+    /// The pixel showing logical point `p` (origin bottom-left, y up).
+    Rgba8 PixelAtLogical(Vec2 p) const;
+    const RasterStats& stats() const { return raster_->stats(); }
+
+private:
+    int width_, height_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRasterizer> raster_;
+};
+
+/// Screenshots and draw dumps a run asked for; shared by the window and headless backends.
+struct CaptureOptions
+{
+    std::string screenshotPath; ///< --screenshot: written after the last frame
+    double everySeconds = 0;    ///< --screenshot-every: period in seconds of game frames (0: off)
+    std::string everyDir;       ///< ... into this folder as frame_NNNNNN.png (game frame number)
+    std::string dumpPath;       ///< --dump-draw: records of the last frame as JSON
+    int width = 540;            ///< screenshot size in pixels
+    int height = 960;
+
+    bool any() const { return !screenshotPath.empty() || everySeconds > 0 || !dumpPath.empty(); }
+};
+
+class FrameCapture
+{
+public:
+    explicit FrameCapture(CaptureOptions options);
+    ~FrameCapture();
+
+    /// Asks the game's RenderSystem for frames (and records) as the options need.
+    void Start(Game& game);
+    /// After each frame: periodic screenshots.
+    void AfterFrame(Game& game);
+    /// After the run: the final screenshot and the dump. False (reason logged) when a write failed.
+    bool Finish(Game& game);
+    const CaptureOptions& options() const { return options_; }
+
+private:
+    bool Shoot(Game& game, const std::string& path);
+    CaptureOptions options_;
+    std::unique_ptr<SdlOffscreenTarget> target_;
+    double nextShot_ = 0;
+};
+
+/// No window: runs frames as fast as they come; writes only what CaptureOptions ask for.
+class HeadlessBackend : public Backend
+{
+public:
+    explicit HeadlessBackend(CaptureOptions options = {});
+    void Start(Game& game) override { capture_.Start(game); }
+    bool PumpEvents(Game&) override { return true; }
+    void Present(Game& game) override { capture_.AfterFrame(game); }
+    bool Finish(Game& game) override { return capture_.Finish(game); }
+
+private:
+    FrameCapture capture_;
+};
+
+} // namespace ke
