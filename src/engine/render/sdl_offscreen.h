@@ -1,11 +1,11 @@
-// Offscreen target and the headless backend: the same drawing as the window into a software renderer
-// over an SDL_Surface (no display needed), written out as PNG files; plus --dump-draw.
+// Offscreen target and frame capture: the same drawing as the window into a software renderer over an
+// SDL_Surface (no display needed), written out as PNG files; plus --dump-draw. The run loop's backends
+// (src/engine/app/backends.h) use these.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "engine/app/app.h"
 #include "engine/render/sdl_raster.h"
 
 struct SDL_Surface;
@@ -13,6 +13,8 @@ struct SDL_Renderer;
 
 namespace ke
 {
+
+class Game;
 
 /// A software-rendered picture of the logical screen at `width` x `height` pixels.
 class SdlOffscreenTarget
@@ -76,20 +78,6 @@ private:
     CaptureOptions options_;
     std::unique_ptr<SdlOffscreenTarget> target_;
     double nextShot_ = 0;
-};
-
-/// No window: runs frames as fast as they come; writes only what CaptureOptions ask for.
-class HeadlessBackend : public Backend
-{
-public:
-    explicit HeadlessBackend(CaptureOptions options = {});
-    void Start(Game& game) override { capture_.Start(game); }
-    bool PumpEvents(Game&) override { return true; }
-    void Present(Game& game) override { capture_.AfterFrame(game); }
-    bool Finish(Game& game) override { return capture_.Finish(game); }
-
-private:
-    FrameCapture capture_;
 };
 
 } // namespace ke

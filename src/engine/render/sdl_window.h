@@ -1,4 +1,4 @@
-// The window backend: an SDL window (540 x 960 by default, resizable, high-DPI aware) showing the
+// The window: an SDL window (540 x 960 by default, resizable, high-DPI aware) showing the
 // logical screen letterboxed, with an accelerated renderer (software when none is available). Frames
 // step at a fixed 1/60 s of game time; the window only paces them (vsync, else sleep).
 #pragma once
@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app.h"
-#include "engine/render/sdl_offscreen.h"
+#include "engine/render/sdl_raster.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -17,6 +16,8 @@ struct SDL_Renderer;
 
 namespace ke
 {
+
+class Game;
 
 /// The window's platform events, for the input module: a Game service the window fills each frame.
 /// Listeners see every SDL event before the window handles quit and resize.
@@ -43,33 +44,33 @@ struct WindowOptions
     bool antialias = true; ///< feathered edges (cheap on an accelerated renderer)
 };
 
-class SdlWindowBackend : public Backend
+class SdlWindow
 {
 public:
     /// Opens the window; null with the reason in `error` (no display, no renderer).
-    static std::unique_ptr<SdlWindowBackend> Create(const WindowOptions& options, CaptureOptions capture,
-                                                    std::string& error);
-    ~SdlWindowBackend() override;
+    static std::unique_ptr<SdlWindow> Create(const WindowOptions& options, std::string& error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
 
-    void Start(Game& game) override;
-    /// Polls events: quit (window close, Escape is left to the game) ends the run; resizes refit the
-    /// letterbox.
-    bool PumpEvents(Game& game) override;
-    /// Draws the frame, presents it and waits for the next 1/60 s slot.
-    void Present(Game& game) override;
-    bool Finish(Game& game) override { return capture_.Finish(game); }
+    /// Asks the game's RenderSystem for frames and publishes the letterbox (Display service).
+    void Start(Game& game);
+    /// Polls events (listeners of the game's SdlEventHub see each first); false when the user closed the
+    /// window. Resizes refit the letterbox.
+    bool PumpEvents(Game& game);
+    /// Draws the last built frame, presents it and waits for the next 1/60 s slot.
+    void Present(Game& game);
 
     /// Whether the renderer is accelerated (false: the software fallback).
     bool accelerated() const { return accelerated_; }
 
 private:
-    SdlWindowBackend(CaptureOptions capture) : capture_(std::move(capture)) {}
+    SdlWindow() = default;
     void UpdateLetterbox(Game& game);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRasterizer> raster_;
-    FrameCapture capture_;
     bool accelerated_ = false;
     bool vsync_ = false;
     bool antialias_ = true;
