@@ -2,7 +2,7 @@
 
 #include "engine/core/random.h"
 
-namespace kest
+namespace ZevBasic::Common
 {
 
 std::string EnemyDieClip(int n)
@@ -20,13 +20,15 @@ std::string RandomEnemyDieClip(ke::Random& random)
 std::vector<std::string> AllAudioClips()
 {
     std::vector<std::string> all = {
-        AudioConst::BGM,          AudioConst::Bomb,        AudioConst::BtnClick,         AudioConst::GetCoin,
-        AudioConst::GravityFall,  AudioConst::JumpInOut,   AudioConst::KillEnemy,        AudioConst::Level_lose,
-        AudioConst::Level_win,    AudioConst::Restart,     AudioConst::Shoot_Arrow,      AudioConst::Shoot_CrossArrow,
-        AudioConst::Shoot_Normal, AudioConst::Smoke,       AudioConst::Spear,            AudioConst::TouchWall,
+        AudioConst::BGM,          AudioConst::Bomb,        AudioConst::BtnClick,
+        AudioConst::GetCoin,      AudioConst::GravityFall, AudioConst::JumpInOut,
+        AudioConst::KillEnemy,    AudioConst::Level_lose,  AudioConst::Level_win,
+        AudioConst::Restart,      AudioConst::Shoot_Arrow, AudioConst::Shoot_CrossArrow,
+        AudioConst::Shoot_Normal, AudioConst::Smoke,       AudioConst::Spear,
+        AudioConst::TouchWall,
     };
     for (int n = 1; n <= AudioConst::kEnemyDieCount; ++n) all.push_back(EnemyDieClip(n));
     return all;
 }
 
-} // namespace kest
+} // namespace ZevBasic::Common

@@ -9,7 +9,7 @@ namespace ke
 class Random;
 }
 
-namespace kest
+namespace ZevBasic::Common
 {
 
 struct AudioConst
@@ -25,7 +25,8 @@ struct AudioConst
     static constexpr const char* Level_win = "Assets/KestGame/Resources/Game/Audio/Level_win.wav";
     static constexpr const char* Restart = "Assets/KestGame/Resources/Game/Audio/Restart.mp3";
     static constexpr const char* Shoot_Arrow = "Assets/KestGame/Resources/Game/Audio/Shoot_Arrow.mp3";
-    static constexpr const char* Shoot_CrossArrow = "Assets/KestGame/Resources/Game/Audio/Shoot_CrossArrow.mp3";
+    static constexpr const char* Shoot_CrossArrow =
+        "Assets/KestGame/Resources/Game/Audio/Shoot_CrossArrow.mp3";
     static constexpr const char* Shoot_Normal = "Assets/KestGame/Resources/Game/Audio/Shoot_Normal.mp3";
     static constexpr const char* Smoke = "Assets/KestGame/Resources/Game/Audio/Smoke.mp3";
     static constexpr const char* Spear = "Assets/KestGame/Resources/Game/Audio/Spear.mp3";
@@ -42,4 +43,4 @@ std::string RandomEnemyDieClip(ke::Random& random);
 /// Every concrete sound path: the sixteen fixed ones, then the seven death cries.
 std::vector<std::string> AllAudioClips();
 
-} // namespace kest
+} // namespace ZevBasic::Common

@@ -6,7 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 
-namespace kest
+namespace ZevBasic::Common
 {
 
 namespace
@@ -14,7 +14,10 @@ namespace
 
 constexpr size_t kKeptPlayers = 10;
 
-void Erase(std::vector<MAudioSource*>& list, MAudioSource* p) { std::erase(list, p); }
+void Erase(std::vector<MAudioSource*>& list, MAudioSource* p)
+{
+    std::erase(list, p);
+}
 
 } // namespace
 
@@ -54,7 +57,10 @@ void AudioMgr::Detach(MAudioSource* p)
     if (auto it = audioTypeDic.find(p->aType); it != audioTypeDic.end()) Erase(it->second, p);
 }
 
-void AudioMgr::ForgetClip(const std::string& name) { audioDic.erase(name); }
+void AudioMgr::ForgetClip(const std::string& name)
+{
+    audioDic.erase(name);
+}
 
 MAudioSource* AudioMgr::GetAS(const std::string& name, PlayType type, AudioType aType)
 {
@@ -117,7 +123,10 @@ const AudioType* AudioMgr::ChannelOf(const std::string& name) const
     return it == name2Type.end() ? nullptr : &it->second;
 }
 
-float AudioMgr::GetVoice(AudioType aType) { return voiceDic.try_emplace(aType, 1.0f).first->second; }
+float AudioMgr::GetVoice(AudioType aType)
+{
+    return voiceDic.try_emplace(aType, 1.0f).first->second;
+}
 
 void AudioMgr::SetVoice(AudioType aType, float v)
 {
@@ -143,8 +152,10 @@ void AudioMgr::Play(const std::string& name, bool loop, PlayType type, AudioType
     if (!s) return;
     s->SetClip(clip);
     s->SetLoop(loop);
-    if (type == PlayType::OnShot) s->PlayOneShot(clip);
-    else s->Play();
+    if (type == PlayType::OnShot)
+        s->PlayOneShot(clip);
+    else
+        s->Play();
 }
 
 void AudioMgr::Stop(const std::string& name, float Fadeout)
@@ -227,4 +238,4 @@ void AudioMgr::OnDestroy()
     asList.clear();
 }
 
-} // namespace kest
+} // namespace ZevBasic::Common

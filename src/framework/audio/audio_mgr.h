@@ -15,7 +15,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 
-namespace kest
+namespace ZevBasic::Common
 {
 
 // [SECTION] Types
@@ -120,4 +120,4 @@ private:
     std::set<std::string> reported_; ///< paths already reported as missing
 };
 
-} // namespace kest
+} // namespace ZevBasic::Common
