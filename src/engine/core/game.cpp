@@ -128,6 +128,7 @@ void Game::StepFrame()
     RunHooks(Phase::Tweens);
     scene.RunLateUpdate();
     scene.FlushDestroys();
+    RunHooks(Phase::Layout);
     RunHooks(Phase::Render);
     scene.routines().Run(RoutineScheduler::Phase::EndOfFrame);
 }

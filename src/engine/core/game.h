@@ -27,6 +27,7 @@ enum class Phase
     PointerEvents,
     Animation,
     Tweens,
+    Layout, ///< after LateUpdate and deferred destroys, before Render: UI layout settles here
     Render,
     Count
 };
@@ -51,7 +52,7 @@ public:
 
     /// One frame: input; 0..n fixed steps (pending Starts, FixedUpdate, FixedStep hooks); pointer
     /// events; pending Starts; Update; routines; animation; tweens; LateUpdate; deferred destroys;
-    /// render; end-of-frame routines. The frame delta is always Time::kFrameDelta (unscaled).
+    /// layout; render; end-of-frame routines. The frame delta is always Time::kFrameDelta (unscaled).
     void StepFrame();
     void RunFrames(int n)
     {
