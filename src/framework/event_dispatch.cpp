@@ -27,4 +27,9 @@ void EventDispatch::Clear()
     if (Dispatcher* d = mDispatcher()) d->Clear();
 }
 
+void EventDispatch::SetTraceHook(std::function<void(int id)> hook)
+{
+    if (Dispatcher* d = mDispatcher()) d->SetTraceHook(std::move(hook));
+}
+
 } // namespace EventDispatchSync

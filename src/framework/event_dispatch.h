@@ -79,6 +79,8 @@ public:
     static std::optional<std::type_index> GetType(int varEventID);
     /// Forgets every registration of the current game instance.
     static void Clear();
+    /// Calls `hook` with the id of every dispatch of the current game instance (null to stop).
+    static void SetTraceHook(std::function<void(int id)> hook);
 };
 
 } // namespace EventDispatchSync
