@@ -1,0 +1,79 @@
+#include "data/user_cfg.h"
+
+#include "data/stored.h"
+#include "data/stored_keys.h"
+#include "framework/event_dispatch.h"
+
+namespace kest
+{
+
+using EventDispatchSync::EventConst;
+using EventDispatchSync::EventDispatch;
+
+int UserCfg::Gold() const
+{
+    return GetStoredInt(keys::Gold, 0);
+}
+
+void UserCfg::SetGold(int gold)
+{
+    SetStoredInt(keys::Gold, gold);
+    EventDispatch::Dispatch<int>(EventConst::UpdateGold, gold);
+}
+
+int UserCfg::Key() const
+{
+    return GetStoredInt(keys::RewardKey, 0);
+}
+
+void UserCfg::SetKey(int n)
+{
+    SetStoredInt(keys::RewardKey, n);
+}
+
+bool UserCfg::IsMusic() const
+{
+    return GetStoredBool(keys::IsMusic, true);
+}
+
+void UserCfg::SetIsMusic(bool on)
+{
+    SetStoredBool(keys::IsMusic, on);
+}
+
+bool UserCfg::IsHaptic() const
+{
+    return GetStoredBool(keys::IsHaptic, true);
+}
+
+void UserCfg::SetIsHaptic(bool on)
+{
+    SetStoredBool(keys::IsHaptic, on);
+}
+
+void UserCfg::Fields(ke::StructFields<UserCfg>& f)
+{
+    f.Add("ThrowSpeed", &UserCfg::ThrowSpeed)
+        .Add("DistanceMax", &UserCfg::DistanceMax)
+        .Add("MouseOffset", &UserCfg::MouseOffset)
+        .Add("DistanceAttack", &UserCfg::DistanceAttack)
+        .Add("PlayerInOutSpeed", &UserCfg::PlayerInOutSpeed)
+        .Add("EnemyRange", &UserCfg::EnemyRange)
+        .Add("BossPointRange", &UserCfg::BossPointRange)
+        .Add("EnemySpeed", &UserCfg::EnemySpeed)
+        .Add("EnemyFBSpeed", &UserCfg::EnemyFBSpeed)
+        .Add("BoundPower", &UserCfg::BoundPower)
+        .Add("FrictPower", &UserCfg::FrictPower)
+        .Add("ForceDirect", &UserCfg::ForceDirect)
+        .Add("segmentCount", &UserCfg::segmentCount)
+        .Add("segmentDistance", &UserCfg::segmentDistance)
+        .Add("segmentScaleMutiply", &UserCfg::segmentScaleMutiply)
+        .Add("shakeVelocity", &UserCfg::shakeVelocity)
+        .Add("AfterBossRewardStr", &UserCfg::AfterBossRewardStr)
+        .Add("FBSpeed_FB", &UserCfg::FBSpeed_FB)
+        .Add("FBTime_FB", &UserCfg::FBTime_FB)
+        .Add("YWDBoundPower", &UserCfg::YWDBoundPower)
+        .Add("YWDFrictPower", &UserCfg::YWDFrictPower);
+}
+
+} // namespace kest
