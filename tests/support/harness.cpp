@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/storage/memory_store.h"
+
 namespace kt
 {
 
@@ -39,6 +41,7 @@ Harness::Harness(HarnessOptions options)
     game_->log.SetConsoleEcho(false);
     scope_ = std::make_unique<ke::GameScope>(*game_);
     log_ = std::make_unique<LogCapture>(game_->log);
+    game_->SetService(std::make_unique<ke::Prefs>(std::make_unique<ke::MemoryPrefsStore>()));
 }
 
 Harness::~Harness()
