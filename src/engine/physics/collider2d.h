@@ -1,0 +1,145 @@
+// Collider2D: the base of every 2D collider. A collider joins the rigid body on its object or on its
+// nearest ancestor; with none, it is static (on a body of its own that follows its transform).
+//
+// Shapes follow the object's world scale, mirrored scale included, and its offset relative to the
+// body. A disabled collider is out of every contact and query.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/physics/geometry2d.h"
+#include "engine/physics/physics_material2d.h"
+#include "engine/physics/rigidbody2d.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace ke
+{
+
+class PhysicsWorld;
+
+/// A world-space axis-aligned box.
+struct Bounds2D
+{
+    Vec2 min, max;
+    Vec2 center() const { return (min + max) * 0.5f; }
+    Vec2 size() const { return max - min; }
+};
+
+/// One shape of a collider in its body's frame, before it becomes a Box2D shape.
+struct ShapeDesc
+{
+    enum Kind : uint8_t
+    {
+        Circle,
+        Polygon,
+        Chain
+    };
+    Kind kind = Polygon;
+    std::vector<Vec2> points; ///< circle: the centre; polygon: convex hull (≤ 8); chain: the path
+    float radius = 0;
+    bool loop = false;
+};
+
+/// Collects a collider's shapes, dropping degenerate ones (zero size, collinear points).
+class ShapeSink
+{
+public:
+    void AddCircle(Vec2 center, float radius);
+    /// Any points: their convex hull is used (split when it has more than 8 corners).
+    void AddPolygon(const std::vector<Vec2>& points);
+    /// An open chain (or a loop) of edges that collides on the right of its direction of travel.
+    void AddChain(const std::vector<Vec2>& points, bool loop);
+
+    std::vector<ShapeDesc> shapes;
+    int dropped = 0; ///< shapes left out as degenerate
+};
+
+class Collider2D : public Component
+{
+public:
+    Collider2D();
+    ~Collider2D() override;
+
+    // [SECTION] Settings
+    /// A trigger reports overlaps (OnTrigger*) instead of colliding. Changeable at any time.
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger);
+    /// Offset of the shape in the object's local space (scaled with it).
+    Vec2 offset() const { return offset_; }
+    void SetOffset(Vec2 offset);
+    /// The shared material; null uses the default (friction 0.4, bounciness 0).
+    const PhysicsMaterialPtr& sharedMaterial() const { return material_; }
+    void SetSharedMaterial(PhysicsMaterialPtr material);
+    float friction() const { return material_ ? material_->friction() : PhysicsMaterial2D::kDefaultFriction; }
+    float bounciness() const { return material_ ? material_->bounciness() : 0.0f; }
+
+    // [SECTION] State
+    /// The rigid body this collider belongs to; null for a static collider or while inactive.
+    Rigidbody2D* attachedRigidbody() const { return rigidbody_.Get(); }
+    /// True while the collider has shapes in the world.
+    bool inWorld() const { return !fixtures_.empty(); }
+    /// World bounds of the shapes (empty at the transform's position when not in the world).
+    Bounds2D bounds() const;
+    /// True when `worldPoint` lies inside a shape (edges and chains contain no point).
+    bool OverlapPoint(Vec2 worldPoint) const;
+
+    // [SECTION] Lifecycle
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // [SECTION] Engine side
+    const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
+    b2Body* body() const { return body_; }
+    /// Identifies this collider's stay in the world: it changes when the collider re-enters (enabled
+    /// again, re-attached, or its body changed type), so enter is reported again.
+    uint32_t serial() const { return serial_; }
+    int layer() const { return layer_; }
+
+protected:
+    /// Adds the shapes, mapped by `toBody` from the object's local space into the body's.
+    virtual void BuildShapes(const Affine2& toBody, ShapeSink& out) const = 0;
+    /// Call when a size, radius or point list changed.
+    void MarkShapeDirty();
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody2D;
+    void AttachTo(b2Body* body, Rigidbody2D* rb, uint32_t serial);
+    void AttachStatic(uint32_t serial);
+    void Detach();
+    /// Rebuilds the fixtures when the shapes changed; in place when only sizes changed.
+    void Rebuild(bool force);
+    Affine2 ComputeToBody() const;
+    void CreateFixtures(const std::vector<ShapeDesc>& shapes);
+    void DestroyFixtures();
+    void ApplyMaterial();
+    void ApplyFilter();
+
+    bool isTrigger_ = false;
+    Vec2 offset_;
+    PhysicsMaterialPtr material_;
+
+    PhysicsWorld* world_ = nullptr;
+    b2Body* body_ = nullptr; // the body the fixtures hang on
+    bool ownsBody_ = false;  // a static body of its own
+    int registryIndex_ = -1; // slot in the world's list of colliders
+    Ref<Rigidbody2D> rigidbody_;
+    Rigidbody2D* ownerBody_ = nullptr; // the same while attached; it detaches us before it goes
+    std::vector<b2Fixture*> fixtures_;
+    std::vector<ShapeDesc> built_; // what the fixtures were made from
+    Affine2 toBody_;
+    uint32_t serial_ = 0;
+    uint32_t seenVersion_ = 0;
+    uint32_t materialVersion_ = 0;
+    const PhysicsMaterial2D* appliedMaterial_ = nullptr;
+    int layer_ = 0;
+    bool attached_ = false;
+    bool shapeDirty_ = true;
+    bool warned_ = false;
+};
+
+} // namespace ke

@@ -1,0 +1,313 @@
+#include "engine/physics/contact_tracker.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics_world.h"
+
+namespace ke
+{
+
+static uint64_t PairKey(uint32_t a, uint32_t b)
+{
+    return (uint64_t(std::min(a, b)) << 32) | std::max(a, b);
+}
+
+static Vec2 ToVec(const b2Vec2& v)
+{
+    return {v.x, v.y};
+}
+
+// [SECTION] Collisions (Box2D contacts, aggregated per collider pair)
+
+void ContactTracker::AddPoints(Event& e, b2Contact* contact, bool flip) const
+{
+    int n = contact->GetManifold()->pointCount;
+    if (n == 0) return;
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    if (e.count == 0) e.normal = flip ? -ToVec(wm.normal) : ToVec(wm.normal);
+    for (int i = 0; i < n && e.count < Collision2D::kMaxPoints; ++i, ++e.count)
+    {
+        e.points[e.count] = ToVec(wm.points[i]);
+        e.separations[e.count] = wm.separations[i];
+    }
+}
+
+ContactTracker::Event ContactTracker::CollisionEvent(Kind kind, b2Contact* contact, bool flip, Collider2D* a,
+                                                     Collider2D* b) const
+{
+    Event e;
+    e.kind = kind;
+    e.a = Ref<Collider2D>(a);
+    e.b = Ref<Collider2D>(b);
+    b2Body* ba = contact->GetFixtureA()->GetBody();
+    b2Body* bb = contact->GetFixtureB()->GetBody();
+    if (flip) std::swap(ba, bb);
+    e.velocityA = ToVec(ba->GetLinearVelocity());
+    e.velocityB = ToVec(bb->GetLinearVelocity());
+    AddPoints(e, contact, flip);
+    return e;
+}
+
+void ContactTracker::BeginContact(b2Contact* contact)
+{
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b || a == b || contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor())
+        return;
+    bool flip = a->serial() > b->serial();
+    if (flip) std::swap(a, b);
+    CollisionPair& p = collisions_[PairKey(a->serial(), b->serial())];
+    if (p.touching++ > 0) return; // another shape of the same two colliders already touches
+    p.a = Ref<Collider2D>(a);
+    p.b = Ref<Collider2D>(b);
+    p.begun = world_.stepCount();
+    queue_.push_back(CollisionEvent(Kind::Enter, contact, flip, a, b));
+}
+
+void ContactTracker::EndContact(b2Contact* contact)
+{
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b || a == b || contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor())
+        return;
+    auto it = collisions_.find(PairKey(a->serial(), b->serial()));
+    if (it == collisions_.end() || --it->second.touching > 0) return;
+    Event e;
+    e.kind = Kind::Exit;
+    e.a = it->second.a;
+    e.b = it->second.b;
+    bool flip = a->serial() > b->serial();
+    b2Body* ba = contact->GetFixtureA()->GetBody();
+    b2Body* bb = contact->GetFixtureB()->GetBody();
+    if (flip) std::swap(ba, bb);
+    e.velocityA = ToVec(ba->GetLinearVelocity());
+    e.velocityB = ToVec(bb->GetLinearVelocity());
+    queue_.push_back(e);
+    collisions_.erase(it);
+}
+
+void ContactTracker::CollectStays(uint64_t step)
+{
+    if (collisions_.empty()) return;
+    for (b2Contact* c = world_.box2d().GetContactList(); c; c = c->GetNext())
+    {
+        if (!c->IsTouching() || !c->IsEnabled()) continue;
+        Collider2D* a = ColliderOf(c->GetFixtureA());
+        Collider2D* b = ColliderOf(c->GetFixtureB());
+        if (!a || !b || a == b) continue;
+        bool flip = a->serial() > b->serial();
+        if (flip) std::swap(a, b);
+        auto it = collisions_.find(PairKey(a->serial(), b->serial()));
+        if (it == collisions_.end()) continue;
+        CollisionPair& p = it->second;
+        if (p.begun == step) continue; // entered this step: the enter stands for it
+        if (p.stayed == step)
+        {
+            if (p.stayEvent >= 0) AddPoints(queue_[size_t(p.stayEvent)], c, flip);
+            continue;
+        }
+        p.stayed = step;
+        p.stayEvent = -1;
+        if (!Wants(a, false) && !Wants(b, false)) continue;
+        p.stayEvent = int(queue_.size());
+        queue_.push_back(CollisionEvent(Kind::Stay, c, flip, a, b));
+    }
+}
+
+// [SECTION] Trigger pass
+
+namespace
+{
+struct TriggerQuery
+{
+    ContactTracker* tracker;
+    const b2BroadPhase* broadPhase;
+    Collider2D* trigger;
+    b2Fixture* fixture;
+    int32 child;
+    uint64_t step;
+    bool QueryCallback(int32 proxyId)
+    {
+        auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+        tracker->TestTriggerPair(trigger, fixture, child, proxy->fixture, proxy->childIndex, step);
+        return true;
+    }
+};
+} // namespace
+
+void ContactTracker::TestTriggerPair(Collider2D* t, b2Fixture* f, int32 child, b2Fixture* g, int32 gChild,
+                                     uint64_t step)
+{
+    b2Body* tb = f->GetBody();
+    b2Body* ob = g->GetBody();
+    if (ob == tb || (tb->GetType() == b2_staticBody && ob->GetType() == b2_staticBody)) return;
+    Collider2D* o = ColliderOf(g);
+    if (!o || o == t || !o->IsAlive()) return;
+    // Two triggers meet once: the one with the smaller serial reports the pair.
+    if (g->IsSensor() && o->serial() < t->serial()) return;
+    if (world_.GetIgnoreLayerCollision(t->layer(), o->layer())) return;
+    const uint64_t key = PairKey(t->serial(), o->serial());
+    auto it = triggers_.find(key);
+    if (it != triggers_.end() && it->second.seen == step) return;
+    if (!b2TestOverlap(f->GetShape(), child, g->GetShape(), gChild, tb->GetTransform(), ob->GetTransform()))
+        return;
+    Event e;
+    e.trigger = true;
+    if (it == triggers_.end())
+    {
+        Collider2D* a = t->serial() < o->serial() ? t : o;
+        Collider2D* b = a == t ? o : t;
+        TriggerPair p{Ref<Collider2D>(a), Ref<Collider2D>(b), step};
+        triggers_.emplace(key, p);
+        e.kind = Kind::Enter;
+        e.a = p.a;
+        e.b = p.b;
+        queue_.push_back(e);
+        return;
+    }
+    it->second.seen = step;
+    if (!Wants(t, true) && !Wants(o, true)) return;
+    e.kind = Kind::Stay;
+    e.a = it->second.a;
+    e.b = it->second.b;
+    queue_.push_back(e);
+}
+
+void ContactTracker::RunTriggerPass(const std::vector<Collider2D*>& colliders, uint64_t step)
+{
+    const b2BroadPhase& bp = world_.box2d().GetContactManager().m_broadPhase;
+    for (Collider2D* t : colliders)
+    {
+        if (!t->isTrigger() || !t->IsAlive() || t->fixtures().empty() || !t->body()->IsEnabled()) continue;
+        const b2Transform& xf = t->body()->GetTransform();
+        for (b2Fixture* f : t->fixtures())
+            for (int32 child = 0, n = f->GetShape()->GetChildCount(); child < n; ++child)
+            {
+                b2AABB box;
+                f->GetShape()->ComputeAABB(&box, xf, child);
+                TriggerQuery q{this, &bp, t, f, child, step};
+                bp.Query(&q, box);
+            }
+    }
+    // Pairs not seen in this pass have ended.
+    for (auto it = triggers_.begin(); it != triggers_.end();)
+    {
+        if (it->second.seen == step)
+        {
+            ++it;
+            continue;
+        }
+        Event e;
+        e.kind = Kind::Exit;
+        e.trigger = true;
+        e.a = it->second.a;
+        e.b = it->second.b;
+        queue_.push_back(e);
+        it = triggers_.erase(it);
+    }
+}
+
+// [SECTION] Delivery
+
+bool ContactTracker::Wants(const Collider2D* c, bool trigger)
+{
+    auto has = [trigger](const GameObject* go)
+    {
+        for (auto& comp : go->components())
+            if (trigger ? dynamic_cast<TriggerHandler2D*>(comp.get()) != nullptr
+                        : dynamic_cast<CollisionHandler2D*>(comp.get()) != nullptr)
+                return true;
+        return false;
+    };
+    if (has(c->gameObject())) return true;
+    Rigidbody2D* rb = c->attachedRigidbody();
+    return rb && rb->gameObject() != c->gameObject() && has(rb->gameObject());
+}
+
+template <class Fn>
+static void Dispatch(GameObject* go, Fn&& call)
+{
+    Ref<GameObject> ref(go);
+    const size_t n = go->components().size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        // A handler may destroy or deactivate the object, or add and remove components.
+        GameObject* g = ref.Get();
+        if (!g || !g->activeInHierarchy() || i >= g->components().size()) return;
+        Component* comp = g->components()[i].get();
+        if (comp->IsAlive()) call(comp);
+    }
+}
+
+void ContactTracker::DeliverSide(const Event& e, const Ref<Collider2D>& self, const Ref<Collider2D>& other,
+                                 bool isB)
+{
+    Collider2D* me = self.Get();
+    if (!me) return;
+    Collider2D* them = other.Get();
+    if (!them && e.kind != Kind::Exit) return;
+    GameObject* targets[2] = {me->gameObject(), nullptr};
+    if (Rigidbody2D* rb = me->attachedRigidbody(); rb && rb->gameObject() != targets[0])
+        targets[1] = rb->gameObject();
+
+    if (e.trigger)
+    {
+        for (GameObject* go : targets)
+            if (go)
+                Dispatch(go,
+                         [&](Component* comp)
+                         {
+                             auto* h = dynamic_cast<TriggerHandler2D*>(comp);
+                             if (!h) return;
+                             Collider2D* o = other.Get(); // may have gone meanwhile
+                             if (e.kind == Kind::Enter)
+                                 h->OnTriggerEnter2D(o);
+                             else if (e.kind == Kind::Stay)
+                                 h->OnTriggerStay2D(o);
+                             else
+                                 h->OnTriggerExit2D(o);
+                         });
+        return;
+    }
+    Collision2D col;
+    col.collider = them;
+    col.otherCollider = me;
+    col.rigidbody = them ? them->attachedRigidbody() : nullptr;
+    col.otherRigidbody = me->attachedRigidbody();
+    col.gameObject = them ? them->gameObject() : nullptr;
+    col.relativeVelocity = isB ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
+    col.contactCount = e.count;
+    const Vec2 n = isB ? e.normal : -e.normal; // towards the receiver
+    for (int i = 0; i < e.count; ++i) col.contacts[i] = {e.points[i], n, e.separations[i]};
+    for (GameObject* go : targets)
+        if (go)
+            Dispatch(go,
+                     [&](Component* comp)
+                     {
+                         auto* h = dynamic_cast<CollisionHandler2D*>(comp);
+                         if (!h) return;
+                         if (e.kind == Kind::Enter)
+                             h->OnCollisionEnter2D(col);
+                         else if (e.kind == Kind::Stay)
+                             h->OnCollisionStay2D(col);
+                         else
+                             h->OnCollisionExit2D(col);
+                     });
+}
+
+void ContactTracker::Deliver()
+{
+    delivering_.clear();
+    delivering_.swap(queue_);
+    for (const Event& e : delivering_)
+    {
+        DeliverSide(e, e.a, e.b, false);
+        DeliverSide(e, e.b, e.a, true);
+    }
+    delivering_.clear();
+}
+
+} // namespace ke
