@@ -41,6 +41,7 @@ void GuidItem::Fields(ke::StructFields<GuidItem>& f)
 
 GuidItem* GuidCfg::GetGuide(GameMode mode, int levelNumber)
 {
+    if (levelNumber < 1) return nullptr; // 0 is how a guide stays out of a mode
     for (GuidItem& g : needGuidLevel)
         if (!g.isGuided() && g.GuidLevel(mode) == levelNumber) return &g;
     return nullptr;
