@@ -79,7 +79,11 @@ void Game::RunHooks(Phase p)
 {
     auto& list = hooks_[int(p)];
     for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].fn) list[i].fn();
+    {
+        // A copy: the hook may add hooks (moving the list) or remove itself while it runs.
+        std::function<void()> fn = list[i].fn;
+        if (fn) fn();
+    }
     std::erase_if(list, [](const Hook& h) { return !h.fn; });
 }
 

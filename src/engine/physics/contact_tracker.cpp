@@ -160,12 +160,12 @@ void ContactTracker::TestTriggerPair(Collider2D* t, b2Fixture* f, int32 child, b
     {
         Collider2D* a = t->serial() < o->serial() ? t : o;
         Collider2D* b = a == t ? o : t;
-        TriggerPair p{Ref<Collider2D>(a), Ref<Collider2D>(b), step};
+        TriggerPair p{Ref<Collider2D>(a), Ref<Collider2D>(b), a->serial(), b->serial(), step};
         triggers_.emplace(key, p);
         e.kind = Kind::Enter;
         e.a = p.a;
         e.b = p.b;
-        queue_.push_back(e);
+        passEvents_.push_back(e);
         return;
     }
     it->second.seen = step;
@@ -173,7 +173,26 @@ void ContactTracker::TestTriggerPair(Collider2D* t, b2Fixture* f, int32 child, b
     e.kind = Kind::Stay;
     e.a = it->second.a;
     e.b = it->second.b;
-    queue_.push_back(e);
+    passEvents_.push_back(e);
+}
+
+void ContactTracker::EndTriggerPairs(uint32_t serial)
+{
+    for (auto it = triggers_.begin(); it != triggers_.end();)
+    {
+        if (it->second.serialA != serial && it->second.serialB != serial)
+        {
+            ++it;
+            continue;
+        }
+        Event e;
+        e.kind = Kind::Exit;
+        e.trigger = true;
+        e.a = it->second.a;
+        e.b = it->second.b;
+        queue_.push_back(e);
+        it = triggers_.erase(it);
+    }
 }
 
 void ContactTracker::RunTriggerPass(const std::vector<Collider2D*>& colliders, uint64_t step)
@@ -192,7 +211,7 @@ void ContactTracker::RunTriggerPass(const std::vector<Collider2D*>& colliders, u
                 bp.Query(&q, box);
             }
     }
-    // Pairs not seen in this pass have ended.
+    // Pairs not seen in this pass have ended: their exits go before this pass's enters.
     for (auto it = triggers_.begin(); it != triggers_.end();)
     {
         if (it->second.seen == step)
@@ -208,6 +227,8 @@ void ContactTracker::RunTriggerPass(const std::vector<Collider2D*>& colliders, u
         queue_.push_back(e);
         it = triggers_.erase(it);
     }
+    queue_.insert(queue_.end(), passEvents_.begin(), passEvents_.end());
+    passEvents_.clear();
 }
 
 // [SECTION] Delivery
@@ -273,29 +294,28 @@ void ContactTracker::DeliverSide(const Event& e, const Ref<Collider2D>& self, co
         return;
     }
     Collision2D col;
-    col.collider = them;
-    col.otherCollider = me;
-    col.rigidbody = them ? them->attachedRigidbody() : nullptr;
-    col.otherRigidbody = me->attachedRigidbody();
-    col.gameObject = them ? them->gameObject() : nullptr;
     col.relativeVelocity = isB ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
     col.contactCount = e.count;
     const Vec2 n = isB ? e.normal : -e.normal; // towards the receiver
     for (int i = 0; i < e.count; ++i) col.contacts[i] = {e.points[i], n, e.separations[i]};
     for (GameObject* go : targets)
         if (go)
-            Dispatch(go,
-                     [&](Component* comp)
-                     {
-                         auto* h = dynamic_cast<CollisionHandler2D*>(comp);
-                         if (!h) return;
-                         if (e.kind == Kind::Enter)
-                             h->OnCollisionEnter2D(col);
-                         else if (e.kind == Kind::Stay)
-                             h->OnCollisionStay2D(col);
-                         else
-                             h->OnCollisionExit2D(col);
-                     });
+            Dispatch(go, [&](Component* comp) {
+                auto* h = dynamic_cast<CollisionHandler2D*>(comp);
+                if (!h) return;
+                // An earlier handler may have destroyed either side.
+                Collider2D* mine = self.Get();
+                Collider2D* theirs = other.Get();
+                if (!mine || (!theirs && e.kind != Kind::Exit)) return;
+                col.collider = theirs;
+                col.otherCollider = mine;
+                col.rigidbody = theirs ? theirs->attachedRigidbody() : nullptr;
+                col.otherRigidbody = mine->attachedRigidbody();
+                col.gameObject = theirs ? theirs->gameObject() : nullptr;
+                if (e.kind == Kind::Enter) h->OnCollisionEnter2D(col);
+                else if (e.kind == Kind::Stay) h->OnCollisionStay2D(col);
+                else h->OnCollisionExit2D(col);
+            });
 }
 
 void ContactTracker::Deliver()

@@ -37,6 +37,9 @@ public:
     /// One candidate of the trigger pass: trigger `t` (shape `f`, child) against shape `g`, child.
     void TestTriggerPair(Collider2D* t, b2Fixture* f, int32 child, b2Fixture* g, int32 gChild, uint64_t step);
 
+    /// Ends the trigger pairs of a collider that leaves the world or takes a new serial (exits now).
+    void EndTriggerPairs(uint32_t serial);
+
     size_t queued() const { return queue_.size(); }
     size_t triggerPairs() const { return triggers_.size(); }
     size_t collisionPairs() const { return collisions_.size(); }
@@ -70,6 +73,7 @@ private:
     struct TriggerPair
     {
         Ref<Collider2D> a, b;
+        uint32_t serialA = 0, serialB = 0;
         uint64_t seen = 0;
     };
 
@@ -83,6 +87,7 @@ private:
     std::unordered_map<uint64_t, TriggerPair> triggers_;
     std::vector<Event> queue_;
     std::vector<Event> delivering_;
+    std::vector<Event> passEvents_; // enters and stays of the running pass, queued after its exits
 };
 
 /// The collider a fixture belongs to.

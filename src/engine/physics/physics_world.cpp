@@ -136,6 +136,7 @@ void PhysicsWorld::DetachCollider(Collider2D* c)
 {
     if (!c->attached_) return;
     c->Detach();
+    contacts_->EndTriggerPairs(c->serial_);
     size_t i = size_t(c->registryIndex_);
     colliders_[i] = colliders_.back();
     colliders_[i]->registryIndex_ = int(i);
@@ -161,7 +162,11 @@ void PhysicsWorld::ReleaseColliders(Rigidbody2D* rb)
 void PhysicsWorld::RenewSerials(Rigidbody2D* rb)
 {
     for (Collider2D* c : colliders_)
-        if (c->ownerBody_ == rb) c->serial_ = NextSerial();
+        if (c->ownerBody_ == rb)
+        {
+            contacts_->EndTriggerPairs(c->serial_);
+            c->serial_ = NextSerial();
+        }
 }
 
 void PhysicsWorld::QueueAttach(Collider2D* c)

@@ -1,0 +1,164 @@
+// The trigger pass: enter/stay/exit for every pair of body types, once per pair.
+#include "physics_fixture.h"
+
+namespace kt
+{
+namespace
+{
+
+using ke::Vec2;
+
+class TriggerTest : public PhysicsTest
+{
+};
+
+TEST_F(TriggerTest, SensorOnKinematicBodyMeetsKinematicBody)
+{
+    ke::GameObject* sensor = Box("Sensor", {-3, 0}, {1, 1}, Body::Kinematic, true);
+    ke::GameObject* mover = Box("Mover", {3, 0}, {1, 1}, Body::Kinematic);
+    auto* rs = sensor->AddComponent<Recorder>();
+    auto* rm = mover->AddComponent<Recorder>();
+    sensor->GetComponent<ke::Rigidbody2D>()->SetVelocity({5, 0});
+    mover->GetComponent<ke::Rigidbody2D>()->SetVelocity({-5, 0});
+
+    Steps(100); // they meet around step 50 and pass through each other
+    EXPECT_EQ(rs->Changes(), (std::vector<std::string>{"TriggerEnter:Mover", "TriggerExit:Mover"}));
+    EXPECT_EQ(rm->Changes(), (std::vector<std::string>{"TriggerEnter:Sensor", "TriggerExit:Sensor"}));
+    EXPECT_GT(rs->Count("TriggerStay"), 0u);
+    EXPECT_EQ(rs->Count("TriggerStay"), rm->Count("TriggerStay"));
+    EXPECT_EQ(rs->Count("Collision"), 0u);
+}
+
+TEST_F(TriggerTest, TwoTriggersReportOncePerSide)
+{
+    ke::GameObject* a = Box("A", {0, 0}, {1, 1}, Body::Kinematic, true);
+    ke::GameObject* b = Box("B", {0.5f, 0}, {1, 1}, Body::Dynamic, true);
+    b->GetComponent<ke::Rigidbody2D>()->SetGravityScale(0);
+    auto* ra = a->AddComponent<Recorder>();
+    auto* rb = b->AddComponent<Recorder>();
+    Steps(3);
+    EXPECT_EQ(ra->Of("TriggerEnter"), std::vector<std::string>{"TriggerEnter:B"});
+    EXPECT_EQ(rb->Of("TriggerEnter"), std::vector<std::string>{"TriggerEnter:A"});
+    EXPECT_EQ(ra->Count("TriggerStay"), 2u); // one per later step, not one per trigger
+    b->transform()->SetPosition({5, 0, 0});
+    Steps(1);
+    EXPECT_EQ(ra->Of("TriggerExit"), std::vector<std::string>{"TriggerExit:B"});
+    EXPECT_EQ(rb->Of("TriggerExit"), std::vector<std::string>{"TriggerExit:A"});
+}
+
+// Every pair of body types reports, except two static sides.
+struct BodyPair
+{
+    Body trigger, other;
+};
+
+class TriggerBodyTypes : public PhysicsTest, public ::testing::WithParamInterface<BodyPair>
+{
+};
+
+TEST_P(TriggerBodyTypes, ReportUnlessBothStatic)
+{
+    const BodyPair p = GetParam();
+    ke::GameObject* t = Box("Trigger", {0, 0}, {1, 1}, p.trigger, true);
+    ke::GameObject* o = Box("Other", {0.6f, 0}, {1, 1}, p.other);
+    for (auto* go : {t, o})
+        if (auto* rb = go->GetComponent<ke::Rigidbody2D>()) rb->SetGravityScale(0);
+    auto* rt = t->AddComponent<Recorder>();
+    auto* ro = o->AddComponent<Recorder>();
+    Steps(2);
+    const bool bothStatic = (p.trigger == Body::None || p.trigger == Body::Static) &&
+                            (p.other == Body::None || p.other == Body::Static);
+    EXPECT_EQ(rt->Count("TriggerEnter"), bothStatic ? 0u : 1u);
+    EXPECT_EQ(ro->Count("TriggerEnter"), bothStatic ? 0u : 1u);
+    EXPECT_EQ(rt->Count("Collision") + ro->Count("Collision"), 0u);
+}
+
+std::vector<BodyPair> AllPairs()
+{
+    std::vector<BodyPair> out;
+    for (Body a : {Body::None, Body::Dynamic, Body::Kinematic, Body::Static})
+        for (Body b : {Body::None, Body::Dynamic, Body::Kinematic, Body::Static}) out.push_back({a, b});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllBodyTypes, TriggerBodyTypes, ::testing::ValuesIn(AllPairs()),
+                         [](const ::testing::TestParamInfo<BodyPair>& i) {
+                             return std::string(Name(i.param.trigger)) + "_" + Name(i.param.other);
+                         });
+
+TEST_F(TriggerTest, StaticPairTouchingAtLoadStaysSilentUntilOneMoves)
+{
+    ke::GameObject* a = Box("A", {0, 0}, {1, 1}, Body::None, true);
+    ke::GameObject* b = Box("B", {0.5f, 0}, {1, 1}, Body::Static);
+    auto* ra = a->AddComponent<Recorder>();
+    b->AddComponent<Recorder>();
+    Steps(3);
+    EXPECT_TRUE(ra->events.empty());
+    // A static body made kinematic is no longer static: the pair begins.
+    b->GetComponent<ke::Rigidbody2D>()->SetBodyType(ke::RigidbodyType2D::Kinematic);
+    Steps(1);
+    EXPECT_EQ(ra->Changes(), std::vector<std::string>{"TriggerEnter:B"});
+}
+
+TEST_F(TriggerTest, ReEnablingAColliderReportsEnterAgain)
+{
+    ke::GameObject* t = Box("T", {0, 0}, {1, 1}, Body::Kinematic, true);
+    ke::GameObject* o = Box("O", {0.2f, 0}, {1, 1}, Body::Kinematic);
+    auto* rt = t->AddComponent<Recorder>();
+    Steps(2);
+    o->GetComponent<ke::BoxCollider2D>()->SetEnabled(false);
+    Steps(2);
+    o->GetComponent<ke::BoxCollider2D>()->SetEnabled(true);
+    Steps(2);
+    EXPECT_EQ(rt->Changes(), (std::vector<std::string>{"TriggerEnter:O", "TriggerExit:O", "TriggerEnter:O"}));
+}
+
+TEST_F(TriggerTest, BodyTypeSwitchReportsEnterAgain)
+{
+    ke::GameObject* t = Box("T", {0, 0}, {1, 1}, Body::Kinematic, true);
+    ke::GameObject* o = Box("O", {0.2f, 0}, {1, 1}, Body::Kinematic);
+    auto* rt = t->AddComponent<Recorder>();
+    Steps(2);
+    o->GetComponent<ke::Rigidbody2D>()->SetBodyType(ke::RigidbodyType2D::Dynamic);
+    o->GetComponent<ke::Rigidbody2D>()->SetGravityScale(0);
+    Steps(1);
+    EXPECT_EQ(rt->Changes(), (std::vector<std::string>{"TriggerEnter:O", "TriggerExit:O", "TriggerEnter:O"}));
+}
+
+TEST_F(TriggerTest, ToggledTriggerSwitchesBetweenTriggerAndCollisionEvents)
+{
+    Ground();
+    ke::GameObject* box = Box("Box", {0, 0.5f}, {1, 1}, Body::Dynamic);
+    auto* r = box->AddComponent<Recorder>();
+    Steps(5);
+    ASSERT_EQ(r->Changes(), std::vector<std::string>{"CollisionEnter:Ground"});
+    box->GetComponent<ke::BoxCollider2D>()->SetTrigger(true);
+    box->GetComponent<ke::Rigidbody2D>()->SetGravityScale(0);
+    box->GetComponent<ke::Rigidbody2D>()->SetVelocity({});
+    Steps(2);
+    EXPECT_EQ(r->Changes(),
+              (std::vector<std::string>{"CollisionEnter:Ground", "CollisionExit:Ground", "TriggerEnter:Ground"}));
+    box->GetComponent<ke::BoxCollider2D>()->SetTrigger(false);
+    Steps(2);
+    EXPECT_EQ(r->Changes(), (std::vector<std::string>{"CollisionEnter:Ground", "CollisionExit:Ground",
+                                                      "TriggerEnter:Ground", "CollisionEnter:Ground",
+                                                      "TriggerExit:Ground"}));
+}
+
+TEST_F(TriggerTest, LayerMatrixAppliesToTriggers)
+{
+    ke::GameObject* t = Box("T", {0, 0}, {1, 1}, Body::Kinematic, true);
+    ke::GameObject* o = Box("O", {0.2f, 0}, {1, 1}, Body::Kinematic);
+    t->SetLayer(8);
+    o->SetLayer(9);
+    world().IgnoreLayerCollision(8, 9);
+    auto* rt = t->AddComponent<Recorder>();
+    Steps(2);
+    EXPECT_TRUE(rt->events.empty());
+    world().IgnoreLayerCollision(8, 9, false);
+    Steps(1);
+    EXPECT_EQ(rt->Changes(), std::vector<std::string>{"TriggerEnter:O"});
+}
+
+} // namespace
+} // namespace kt
