@@ -445,11 +445,13 @@ bool Animator::Passes(const AnimTransition& t) const
 {
     if (t.hasExitTime)
     {
+        // A little slack so that a state of n frames leaves on its n-th frame despite float sums.
+        constexpr float kSlack = 1e-5f;
         const AnimState& s = StateAt(cur_.state);
-        float n = cur_.time / s.length;
+        float n = cur_.time / s.length + kSlack;
         if (n < t.exitTime) return false;
         // A looping state passes its exit time once per pass; a one-shot state stays past it.
-        if (s.loop && !(cur_.lastNorm < t.exitTime + std::floor(n - t.exitTime))) return false;
+        if (s.loop && !(cur_.lastNorm + kSlack < t.exitTime + std::floor(n - t.exitTime))) return false;
     }
     const auto& params = ctrl()->parameters();
     for (const AnimCondition& c : t.conditions)
