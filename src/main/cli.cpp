@@ -3,6 +3,7 @@
 #include <charconv>
 #include <functional>
 #include <sstream>
+#include <string_view>
 
 namespace kest
 {
@@ -77,6 +78,28 @@ const std::vector<Option>& Options()
              e = "--data-dir needs a folder";
              return false;
          }},
+        {"--screenshot", "FILE", "write a PNG of the last frame to FILE after the run",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (!v.empty()) return c.capture.screenshotPath = v, true;
+             e = "--screenshot needs a file name";
+             return false;
+         }},
+        {"--screenshot-every", "S DIR", "write a PNG every S seconds of frames into DIR",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             auto nl = v.find('\n');
+             std::string s = v.substr(0, nl), dir = nl == std::string::npos ? "" : v.substr(nl + 1);
+             if (!ParseSeconds(s, c.capture.everySeconds) || c.capture.everySeconds <= 0)
+                 return e = "--screenshot-every needs a number of seconds > 0, got '" + s + "'", false;
+             if (dir.empty()) return e = "--screenshot-every needs a folder after the seconds", false;
+             c.capture.everyDir = dir;
+             return true;
+         }},
+        {"--dump-draw", "FILE", "write what the last frame drew (JSON) to FILE after the run",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (!v.empty()) return c.capture.dumpPath = v, true;
+             e = "--dump-draw needs a file name";
+             return false;
+         }},
         {"--log-mask", "HEX", "game log channels to print, e.g. 0x80000000",
          [](CommandLine& c, const std::string& v, std::string& e)
          {
@@ -113,12 +136,15 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         }
         if (opt->arg && !inlineValue)
         {
-            if (i + 1 >= args.size())
+            // An argument spec with two words ("S DIR") takes two values, passed on joined by a newline.
+            size_t count = std::string_view(opt->arg).find(' ') == std::string_view::npos ? 1 : 2;
+            if (i + count >= args.size())
             {
-                error = std::string(opt->name) + " needs a value " + opt->arg;
+                error = std::string(opt->name) + " needs " + (count == 1 ? "a value " : "the values ") + opt->arg;
                 return false;
             }
             value = args[++i];
+            if (count == 2) value += '\n' + args[++i];
         }
         else if (!opt->arg && inlineValue)
         {

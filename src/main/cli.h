@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app/app.h"
+#include "engine/render/sdl_offscreen.h"
 
 namespace kest
 {
@@ -12,6 +13,7 @@ namespace kest
 struct CommandLine
 {
     ke::AppOptions app;
+    ke::CaptureOptions capture; ///< --screenshot, --screenshot-every, --dump-draw
     bool help = false;
 };
 

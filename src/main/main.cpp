@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "engine/app/app.h"
+#include "engine/app/backends.h"
 #include "main/cli.h"
 
 int main(int argc, char** argv)
@@ -18,11 +19,18 @@ int main(int argc, char** argv)
         std::fputs(kest::HelpText().c_str(), stdout);
         return 0;
     }
-    if (!cl.app.headless)
-    {
-        std::fprintf(stderr, "kest: this build has no window yet; run with --headless\n");
-        return 2;
-    }
     ke::App app(cl.app);
+    if (cl.app.headless)
+        app.SetBackend(std::make_unique<ke::HeadlessBackend>(cl.capture));
+    else
+    {
+        auto window = ke::WindowBackend::Create(ke::WindowOptions{}, cl.capture, error);
+        if (!window)
+        {
+            std::fprintf(stderr, "kest: %s\n", error.c_str());
+            return 2;
+        }
+        app.SetBackend(std::move(window));
+    }
     return app.Run();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/assets/registry.h"
+#include "engine/render/render_system.h"
 #include "engine/storage/memory_store.h"
 #include "engine/storage/sqlite_store.h"
 
@@ -64,6 +65,7 @@ int App::Run()
         int64_t f = int64_t(std::ceil(options_.seconds / Time::kFrameDelta - 1e-6));
         limit = limit < 0 ? f : std::min(limit, f);
     }
+    if (backend_) backend_->Start(*game_);
     for (int64_t frame = 0; !quit_ && (limit < 0 || frame < limit); ++frame)
     {
         if (backend_ && !backend_->PumpEvents(*game_)) break;
@@ -71,6 +73,7 @@ int App::Run()
         if (onFrame) onFrame(*this);
         if (backend_) backend_->Present(*game_);
     }
+    if (backend_ && !backend_->Finish(*game_) && exitCode_ == 0) exitCode_ = 1;
     return exitCode_;
 }
 

@@ -28,10 +28,14 @@ class Backend
 {
 public:
     virtual ~Backend() = default;
+    /// Before the first frame.
+    virtual void Start(Game& /*game*/) {}
     /// Polls platform events; false when the user asked to quit.
     virtual bool PumpEvents(Game& game) = 0;
     /// Shows the frame just rendered and waits for the next frame's slot.
     virtual void Present(Game& game) = 0;
+    /// After the last frame (final screenshot, dumps); false when something it had to write failed.
+    virtual bool Finish(Game& /*game*/) { return true; }
 };
 
 class App
@@ -45,7 +49,7 @@ public:
     void SetBackend(std::unique_ptr<Backend> b) { backend_ = std::move(b); }
 
     /// Runs frames until the frame or time limit, a quit request, or the backend's quit. Returns the
-    /// exit code (0 unless RequestQuit said otherwise).
+    /// exit code (0 unless RequestQuit said otherwise; 1 when the backend's Finish failed).
     int Run();
     /// Ends the run after the current frame.
     void RequestQuit(int exitCode = 0);

@@ -125,10 +125,10 @@ public:
     /// Appends triangles: `indices` index into `vertices` (both in screen pixels).
     void AddTriangles(std::span<const DrawVertex> vertices, std::span<const uint32_t> indices,
                       const Texture* texture = nullptr, BlendMode blend = BlendMode::Normal);
-    /// Appends `vertexCount` vertices and `indexCount` indices and returns where to write them; indices
-    /// written are relative to the first new vertex. For code that builds geometry in place.
-    DrawVertex* Reserve(size_t vertexCount, size_t indexCount, uint32_t*& indicesOut,
-                        const Texture* texture = nullptr, BlendMode blend = BlendMode::Normal);
+    /// Appends room for `vertexCount` vertices and `indexCount` indices (for code that builds geometry
+    /// in place) and returns the index of the first new vertex; write absolute indices (base + i).
+    uint32_t Reserve(size_t vertexCount, size_t indexCount, DrawVertex*& verticesOut, uint32_t*& indicesOut,
+                     const Texture* texture = nullptr, BlendMode blend = BlendMode::Normal);
 
     // Shapes (screen pixels after `xf`)
     void AddRectFilled(const Rect& r, Color c, const Affine2& xf = {});

@@ -52,8 +52,8 @@ public:
     /// Short kind for dumps ("sprite", "trail", "particles").
     virtual const char* kind() const = 0;
 
-    /// True when the last rendered frame drew it in some camera.
-    bool isVisible() const { return visible_; }
+    /// True when the last built frame drew it in some camera.
+    bool isVisible() const;
 
     // Registration helper for subclasses' field tables: sortingLayer, sortingOrder, material.
     template <class T, class B>
@@ -63,7 +63,7 @@ private:
     friend class RenderSystem;
     MaterialPtr shared_;
     MaterialPtr instance_;
-    bool visible_ = false;
+    uint64_t drawnFrame_ = 0;
 };
 
 template <class T, class B>

@@ -41,11 +41,13 @@ public:
     /// Where the logical screen landed in the last Draw (output pixels).
     const Letterbox& letterbox() const { return box_; }
     const RasterStats& stats() const { return stats_; }
+    /// A software renderer: opaque runs are split from blended ones.
+    bool software() const { return software_; }
 
 private:
     SDL_Texture* Upload(const Texture& t);
     void FlushRun(const DrawList& list, size_t first, size_t end, const Texture* tex, bool blended,
-                  int blendMode);
+                  BlendMode mode);
     void ApplyClip(const DrawList& list, int clip);
     void DrawText(const DrawList& list, const DrawCmd& cmd, TextService& text);
 
@@ -55,15 +57,14 @@ private:
     struct Uploaded
     {
         SDL_Texture* texture;
-        std::weak_ptr<const Texture> source;
-        bool used;
+        uint64_t lastUsed;
     };
-    std::unordered_map<uint64_t, Uploaded> textures_;
-    std::vector<TexturePtr> frameTextures_; // keep text runs alive while they draw
-    std::vector<float> xy_;
-    std::vector<int> colors_;
-    std::vector<float> uv_;
+    std::unordered_map<uint64_t, Uploaded> textures_; // by Texture::id, dropped when unused for a while
+    std::vector<TexturePtr> frameTextures_;           // keep text runs alive while they draw
+    std::vector<float> xy_;                           // every vertex in output pixels
     int currentClip_ = -2;
+    bool software_ = false;
+    uint64_t frame_ = 0;
 };
 
 } // namespace ke

@@ -1,0 +1,171 @@
+#include "engine/render/sprite_exploder.h"
+
+#include <cmath>
+
+#include "engine/core/game.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+
+namespace ke
+{
+
+void SpriteExploder::Awake()
+{
+    if (Game* g = Game::Current()) rng_.Seed(uint64_t(g->random.NextU32()) << 32 | g->random.NextU32());
+}
+
+void SpriteExploder::OnDestroy()
+{
+    for (Piece& p : pool_)
+        if (GameObject* o = p.object.Get()) scene().Destroy(o);
+    pool_.clear();
+}
+
+int SpriteExploder::activeFragments() const
+{
+    int n = 0;
+    for (const Piece& p : pool_)
+        if (GameObject* o = p.object.Get(); o && o->activeSelf()) ++n;
+    return n;
+}
+
+void SpriteExploder::DeactivateAll()
+{
+    for (Piece& p : pool_)
+        if (GameObject* o = p.object.Get()) o->SetActive(false);
+}
+
+SpriteExploder::Piece* SpriteExploder::TakePiece()
+{
+    std::erase_if(pool_, [](const Piece& p) { return !p.object; });
+    for (Piece& p : pool_)
+        if (!p.object->activeSelf()) return &p;
+    if (int(pool_.size()) < std::max(1, poolSize))
+    {
+        GameObject* o = scene().CreateObject("Fragment", nullptr, false);
+        o->AddComponent<SpriteRenderer>();
+        pool_.push_back({Ref<GameObject>(o), {}, 0, 0});
+        return &pool_.back();
+    }
+    Piece* oldest = &pool_.front();
+    for (Piece& p : pool_)
+        if (p.serial < oldest->serial) oldest = &p;
+    return oldest;
+}
+
+bool SpriteExploder::Shatter(SpriteRenderer* r)
+{
+    if (!r || !r->IsAlive()) return false;
+    const Sprite* s = r->drawnSprite();
+    if (!s || s->mesh().indices.empty()) return false;
+    const SpriteMesh& mesh = s->mesh();
+    Affine2 toWorld = r->localToWorld2D();
+    const Material* mat = r->activeMaterial();
+    Rgba8 tint = ToRgba8(mat ? r->color * mat->color() : r->color);
+
+    // Group triangles around random seeds inside the sprite's box.
+    int k = std::max(1, fragmentsPerSprite);
+    const Rect& b = s->bounds();
+    std::vector<Vec2> seeds;
+    for (int i = 0; i < k; ++i) seeds.push_back({b.x + rng_.Value() * b.w, b.y + rng_.Value() * b.h});
+    std::vector<std::vector<uint32_t>> groups(static_cast<size_t>(k));
+    for (auto& part : mesh.parts)
+        for (uint32_t i = part.first; i + 2 < part.solidEnd; i += 3)
+        {
+            Vec2 c = (mesh.vertices[mesh.indices[i]].pos + mesh.vertices[mesh.indices[i + 1]].pos +
+                      mesh.vertices[mesh.indices[i + 2]].pos) /
+                     3.0f;
+            size_t best = 0;
+            for (size_t q = 1; q < seeds.size(); ++q)
+                if ((seeds[q] - c).SqrLength() < (seeds[best] - c).SqrLength()) best = q;
+            groups[best].push_back(i);
+        }
+
+    Vec2 origin = transform()->position().xy();
+    float z = r->transform()->position().z;
+    int made = 0;
+    for (auto& g : groups)
+    {
+        if (g.empty()) continue;
+        BoundsBuilder bb;
+        for (uint32_t i : g)
+            for (int q = 0; q < 3; ++q)
+                bb.Add(toWorld.Apply(mesh.vertices[mesh.indices[i + uint32_t(q)]].pos));
+        Vec2 centre = bb.rect().center();
+        SpriteMesh piece;
+        SpriteMesh::Part part;
+        for (uint32_t i : g)
+            for (int q = 0; q < 3; ++q)
+            {
+                const SpriteVertex& sv = mesh.vertices[mesh.indices[i + uint32_t(q)]];
+                piece.indices.push_back(uint32_t(piece.vertices.size()));
+                piece.vertices.push_back({toWorld.Apply(sv.pos) - centre, {}, Multiply(sv.color, tint)});
+            }
+        part.solidEnd = part.end = uint32_t(piece.indices.size());
+        piece.parts.push_back(part);
+
+        Piece* p = TakePiece();
+        GameObject* o = p->object.Get();
+        auto* fr = o->GetComponent<SpriteRenderer>();
+        fr->sprite =
+            MakeSpriteHandle(Sprite::FromMesh(s->name() + "#fragment", std::move(piece), s->pixelsPerUnit()),
+                             s->name() + "#fragment");
+        fr->color = Color::White();
+        fr->sortingLayerName = r->sortingLayerName;
+        fr->sortingOrder = r->sortingOrder;
+        o->SetLayer(r->gameObject()->layer());
+        o->transform()->SetPosition({centre.x, centre.y, z});
+        o->transform()->SetLocalRotation({});
+        o->transform()->SetLocalScale({1, 1, 1});
+        Vec2 dir = centre - origin;
+        dir = dir.SqrLength() > 1e-8f
+                  ? dir.Normalized()
+                  : Vec2{std::cos(rng_.Value() * 2 * kPi), std::sin(rng_.Value() * 2 * kPi)};
+        p->vel = dir * (force * rng_.Range(0.6f, 1.4f)) + Vec2{0, force * 0.5f};
+        p->spin = rng_.Range(-360.0f, 360.0f);
+        p->serial = ++serial_;
+        o->SetActive(true);
+        ++made;
+    }
+    r->SetEnabled(false);
+    return made > 0;
+}
+
+int SpriteExploder::Explode()
+{
+    Vec2 centre = transform()->position().xy();
+    std::vector<SpriteRenderer*> hit;
+    for (SpriteRenderer* r : scene().FindObjectsOfType<SpriteRenderer>())
+    {
+        if (!r->enabled()) continue;
+        GameObject* go = r->gameObject();
+        if (!((layerMask >> (go->layer() & 31)) & 1u)) continue;
+        bool ours = false;
+        for (const Piece& p : pool_)
+            if (p.object.Get() == go) ours = true;
+        if (ours) continue;
+        if (requireExplodable && !r->GetComponentInParent<Explodable>()) continue;
+        Rect b;
+        if (!r->WorldBounds(b) || Distance(b.center(), centre) > radius) continue;
+        hit.push_back(r);
+    }
+    int n = 0;
+    for (SpriteRenderer* r : hit) n += Shatter(r) ? 1 : 0;
+    return n;
+}
+
+void SpriteExploder::Update()
+{
+    float dt = Game::Current() ? Game::Current()->time.deltaTime : float(Time::kFrameDelta);
+    for (Piece& p : pool_)
+    {
+        GameObject* o = p.object.Get();
+        if (!o || !o->activeSelf()) continue;
+        p.vel.y -= 9.81f * gravity * dt;
+        Transform* t = o->transform();
+        t->SetPosition(t->position() + Vec3(p.vel * dt, 0));
+        t->SetLocalEulerAngles({0, 0, t->localEulerAngles().z + p.spin * dt});
+    }
+}
+
+} // namespace ke
