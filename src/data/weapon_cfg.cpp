@@ -5,7 +5,10 @@
 #include "data/placement.h"
 #include "data/stored.h"
 #include "data/stored_keys.h"
+#include "engine/assets/asset_loader.h"
+#include "engine/core/game.h"
 #include "engine/core/game_object.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace kest
 {
@@ -169,9 +172,26 @@ ke::GameObject* WeaponCfg::CreatCurrentSkin(ke::Transform* parent)
 ke::GameObject* WeaponCfg::CreatCurrentSkin_OtherHand(GameMode mode, ke::Transform* parent)
 {
     if (mode == GameMode::YWDmode) return CreateAtZero(kPlayerYWDPath, parent);
-    // The dart's first child is to show the second-hand row's UIImg; it takes it when sprites land.
-    if (mode == GameMode::FBmode) return CreateAtZero(kPlayerFBPath, parent);
-    return nullptr;
+    if (mode != GameMode::FBmode) return nullptr;
+    ke::GameObject* dart = CreateAtZero(kPlayerFBPath, parent);
+    if (dart) ShowDartPicture(dart);
+    return dart;
+}
+
+void WeaponCfg::ShowDartPicture(ke::GameObject* dart)
+{
+    const SkinStruct* row = CurrentWeapon_OtherHand();
+    if (!row || row->UIImg.empty()) return;
+    ke::Transform* first = dart->transform()->GetChild(0);
+    ke::SpriteRenderer* r = first ? first->gameObject()->GetComponent<ke::SpriteRenderer>() : nullptr;
+    if (!r)
+    {
+        ke::LogError(
+            ke::Str(dart->name(), ": the dart's first child has no SpriteRenderer for \"", row->UIImg, "\""));
+        return;
+    }
+    ke::SpriteHandle picture = ke::Game::Current()->Service<ke::AssetLoader>().Load<ke::Sprite>(row->UIImg);
+    if (picture) r->sprite = std::move(picture);
 }
 
 void WeaponCfg::Fields(ke::StructFields<WeaponCfg>& f)

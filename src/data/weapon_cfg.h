@@ -110,12 +110,13 @@ struct WeaponCfg
     /// Creates the current weapon under `parent` at local position zero; null (logged) when it fails.
     ke::GameObject* CreatCurrentSkin(ke::Transform* parent);
     /// Creates the second-hand object of `mode` (knife or dart; none in the main mode) under `parent`
-    /// when given, at local position zero.
+    /// when given, at local position zero. The dart's first child shows the second-hand row's UIImg.
     ke::GameObject* CreatCurrentSkin_OtherHand(GameMode mode, ke::Transform* parent);
 
     static void Fields(ke::StructFields<WeaponCfg>& f);
 
 private:
+    void ShowDartPicture(ke::GameObject* dart);
     void Filtered(std::vector<SkinGoldSkinIndex>& list, GameMode mode, Candidates& out);
 };
 

@@ -9,6 +9,8 @@
 #include "engine/assets/registry.h"
 #include "engine/assets/template.h"
 #include "engine/core/scene.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace fs = std::filesystem;
 using namespace kest;
@@ -34,6 +36,7 @@ protected:
     void SetUp() override
     {
         ke::RegisterCoreTypes();
+        ke::RegisterRenderTypes();
         static std::once_flag once;
         std::call_once(once, [] { ke::ComponentRegistry::Global().Register<TestSkin>("TestSkin"); });
         dir = fs::path(::testing::TempDir()) /
@@ -50,13 +53,18 @@ protected:
         Write("Effect/Fire_UI.prefab", R"({"name": "FireUI", "position": [7, 0, 0]})");
         Write("KestGame/Resources/Game/Weapon_YWD/PlayerYWD_YWD.prefab", R"({"name": "PlayerYWD_YWD"})");
         Write("KestGame/Resources/Game/Weapon_FB/PlayerFB_FB.prefab",
-              R"({"name": "PlayerFB_FB", "position": [0, 4, 0], "children": [{"name": "Spin"}]})");
+              R"({"name": "PlayerFB_FB", "position": [0, 4, 0],
+                  "children": [{"name": "Spin", "components": [{"type": "SpriteRenderer"}]}]})");
+        Write("UI/Dart.sprite",
+              R"({"size": [10, 10], "shapes": [{"type": "circle", "center": [5, 5], "radius": 5,
+                                                                   "fill": "#FF0000"}]})");
 
         skins.SkinStructs.resize(2);
         skins.SkinStructs[0] = {"Skin0", "Skin/Sword.prefab", "", "Skin/Knife.prefab"};
         skins.SkinStructs[1] = {"Skin1", "Skin/Bare.prefab", "", "Skin/Bare.prefab"};
         weapons.SkinStructs = {{"W0", "Weapon/Sword.prefab", WeaponType::sword, ""},
-                               {"W1", "Weapon/Sword.prefab", WeaponType::knife, ""}};
+                               {"W1", "Weapon/Sword.prefab", WeaponType::knife, ""},
+                               {"W2", "Weapon/Dart.prefab", WeaponType::FB, "UI/Dart.sprite"}};
         effects.SkinStructs = {{"E0", "Effect/Fire.prefab", WeaponEffectType::Classic_Effect, "", ""},
                                {"E1", "Effect/Fire.prefab", WeaponEffectType::FB_Effect, "", ""}};
         hand = h.scene().CreateObject("Hand");
@@ -130,6 +138,11 @@ TEST_F(Factories, SecondHandObjectByMode)
     EXPECT_EQ(dart->name(), "PlayerFB_FB(Clone)");
     EXPECT_EQ(dart->transform()->parent(), nullptr);
     ExpectVec(dart->transform()->localPosition(), {0, 0, 0}, "dart position");
+    // The second hand holds row 2 (the stored 40 reads clamped): its picture is on the dart's first child.
+    auto* picture = dart->transform()->GetChild(0)->gameObject()->GetComponent<ke::SpriteRenderer>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->sprite.path(), "UI/Dart.sprite");
+    EXPECT_TRUE(picture->sprite);
 }
 
 TEST_F(Factories, EffectSitsBeforeTheWeaponAndShrinksOnAKnife)
