@@ -100,6 +100,13 @@ const std::vector<Option>& Options()
              e = "--dump-draw needs a file name";
              return false;
          }},
+        {"--script", "FILE", "run the scripted steps of FILE (wait, click, drag, key, expect-state, screenshot)",
+         [](CommandLine& c, const std::string& v, std::string& e)
+         {
+             if (!v.empty()) return c.app.script = v, true;
+             e = "--script needs a file name";
+             return false;
+         }},
         {"--log-mask", "HEX", "game log channels to print, e.g. 0x80000000",
          [](CommandLine& c, const std::string& v, std::string& e)
          {

@@ -1,11 +1,14 @@
 #include "engine/app/app.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "engine/app/script.h"
 #include "engine/assets/registry.h"
 #include "engine/render/render_system.h"
 #include "engine/storage/memory_store.h"
 #include "engine/storage/sqlite_store.h"
+#include "engine/ui/ui_system.h"
 
 namespace ke
 {
@@ -13,6 +16,7 @@ namespace ke
 void RegisterEngineTypes()
 {
     RegisterCoreTypes();
+    RegisterUiTypes();
 }
 
 void InstallPrefs(Game& game, const AppOptions& options)
@@ -65,16 +69,42 @@ int App::Run()
         int64_t f = int64_t(std::ceil(options_.seconds / Time::kFrameDelta - 1e-6));
         limit = limit < 0 ? f : std::min(limit, f);
     }
+    if (!options_.script.empty())
+    {
+        Script s;
+        std::string error;
+        if (!Script::Load(options_.script, s, error)) return std::fprintf(stderr, "kest: %s\n", error.c_str()), 2;
+        script_ = std::make_unique<ScriptRunner>(*game_, std::move(s));
+    }
     if (backend_) backend_->Start(*game_);
     for (int64_t frame = 0; !quit_ && (limit < 0 || frame < limit); ++frame)
     {
+        if (script_ && !StepScript()) break;
         if (backend_ && !backend_->PumpEvents(*game_)) break;
         game_->StepFrame();
         if (onFrame) onFrame(*this);
         if (backend_) backend_->Present(*game_);
     }
+    if (script_ && script_->Step() == ScriptRunner::Status::Running && exitCode_ == 0)
+    {
+        std::fprintf(stderr, "kest: %s:%d: the run ended before the script did\n", options_.script.c_str(),
+                     script_->line());
+        exitCode_ = 1;
+    }
     if (backend_ && !backend_->Finish(*game_) && exitCode_ == 0) exitCode_ = 1;
     return exitCode_;
+}
+
+bool App::StepScript()
+{
+    ScriptRunner::Status s = script_->Step();
+    if (s == ScriptRunner::Status::Running) return true;
+    if (s == ScriptRunner::Status::Failed)
+    {
+        std::fprintf(stderr, "kest: %s\n", script_->error().c_str());
+        exitCode_ = 1;
+    }
+    return false;
 }
 
 } // namespace ke

@@ -11,6 +11,8 @@
 namespace ke
 {
 
+class ScriptRunner;
+
 /// What the program asked for on its command line (engine part).
 struct AppOptions
 {
@@ -21,6 +23,7 @@ struct AppOptions
     std::string dataDir;      ///< saved data folder; DefaultDataDir() when empty
     bool memoryStore = false; ///< keep saved data in memory only
     uint32_t logMask = 0;     ///< the game logger's active channel mask
+    std::string script;       ///< --script: a file of scripted steps (see script.h); the run ends with it
 };
 
 /// Where frames are shown and platform events come from. The headless backend shows nothing.
@@ -49,7 +52,8 @@ public:
     void SetBackend(std::unique_ptr<Backend> b) { backend_ = std::move(b); }
 
     /// Runs frames until the frame or time limit, a quit request, or the backend's quit. Returns the
-    /// exit code (0 unless RequestQuit said otherwise; 1 when the backend's Finish failed).
+    /// exit code (0 unless RequestQuit said otherwise; 1 when the backend's Finish failed or a script
+    /// failed or did not finish; 2 when the script does not load).
     int Run();
     /// Ends the run after the current frame.
     void RequestQuit(int exitCode = 0);
@@ -57,9 +61,13 @@ public:
     std::function<void(App&)> onFrame;
 
 private:
+    /// Runs the script up to the next frame; false when it is done or failed (the run then ends).
+    bool StepScript();
+
     AppOptions options_;
     std::unique_ptr<Game> game_;
     std::unique_ptr<Backend> backend_;
+    std::unique_ptr<ScriptRunner> script_;
     bool quit_ = false;
     int exitCode_ = 0;
 };
