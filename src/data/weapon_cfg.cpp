@@ -39,6 +39,10 @@ void WeaponCfg::SkinGoldSkinIndex::SetGoldOffset(int price)
 {
     SetStoredInt(keys::GoldOf(key), price);
 }
+void WeaponCfg::SkinGoldSkinIndex::RaiseGoldOffset()
+{
+    SetGoldOffset(GoldOffset() + kRefusedRaise);
+}
 void WeaponCfg::SkinGoldSkinIndex::Fields(ke::StructFields<SkinGoldSkinIndex>& f)
 {
     f.Add("Index", static_cast<int SkinGoldSkinIndex::*>(&SkinIndex::Index))

@@ -55,9 +55,13 @@ struct WeaponCfg
         std::string key; ///< unique; + "GoldOf" stores the current price
         int Gold = 0;    ///< base price
 
-        /// Current price (key + "GoldOf", default `Gold`); refusing an offer raises it by 200.
+        /// Current price (key + "GoldOf", default `Gold`).
         int GoldOffset() const;
         void SetGoldOffset(int price);
+        /// Raises the price by kRefusedRaise: a refused offer, a weapon left in the shop.
+        void RaiseGoldOffset();
+
+        static constexpr int kRefusedRaise = 200;
 
         static void Fields(ke::StructFields<SkinGoldSkinIndex>& f);
     };

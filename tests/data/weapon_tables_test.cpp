@@ -56,7 +56,8 @@ TEST_F(WeaponTables, OfferIsTheCheapestUnownedWeaponOfTheMode)
     EXPECT_EQ(offer->key, "S_sword");
 
     // Refusing twice raises the price from 500 to 900; the cheaper sword comes first from then on.
-    for (int i = 0; i < 2; ++i) offer->SetGoldOffset(offer->GoldOffset() + 200);
+    offer->RaiseGoldOffset();
+    offer->RaiseGoldOffset();
     EXPECT_EQ(weapons.weaponSolderSkins[1].GoldOffset(), 900);
     EXPECT_EQ(prefs().GetInt("S_swordGoldOf", -1), 900);
     EXPECT_EQ(weapons.GetWeaponSolderShow(GameMode::Main)->key, "S_sword2");
