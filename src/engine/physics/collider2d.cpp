@@ -97,6 +97,7 @@ void Collider2D::SetTrigger(bool trigger)
     DestroyFixtures();
     CreateFixtures(shapes);
     if (ownerBody_) ownerBody_->ApplyMass();
+    body_->SetAwake(true);
 }
 
 void Collider2D::SetOffset(Vec2 offset)
@@ -168,6 +169,7 @@ void Collider2D::AttachStatic(uint32_t serial)
 void Collider2D::Detach()
 {
     DestroyFixtures();
+    if (ownerBody_) ownerBody_->ApplyMass(); // Box2D leaves a body without shapes massless
     if (ownsBody_ && body_) world_->box2d().DestroyBody(body_);
     body_ = nullptr;
     ownsBody_ = false;
@@ -244,6 +246,7 @@ void Collider2D::Rebuild(bool force)
     }
     built_ = std::move(sink.shapes);
     if (ownerBody_) ownerBody_->ApplyMass();
+    body_->SetAwake(true); // a resting body must notice its new shape
 }
 
 void Collider2D::CreateFixtures(const std::vector<ShapeDesc>& shapes)
@@ -325,6 +328,7 @@ void Collider2D::ApplyFilter()
 {
     layer_ = gameObject()->layer();
     for (b2Fixture* f : fixtures_) f->Refilter();
+    if (body_) body_->SetAwake(true);
 }
 
 // [SECTION] State

@@ -300,22 +300,27 @@ void ContactTracker::DeliverSide(const Event& e, const Ref<Collider2D>& self, co
     for (int i = 0; i < e.count; ++i) col.contacts[i] = {e.points[i], n, e.separations[i]};
     for (GameObject* go : targets)
         if (go)
-            Dispatch(go, [&](Component* comp) {
-                auto* h = dynamic_cast<CollisionHandler2D*>(comp);
-                if (!h) return;
-                // An earlier handler may have destroyed either side.
-                Collider2D* mine = self.Get();
-                Collider2D* theirs = other.Get();
-                if (!mine || (!theirs && e.kind != Kind::Exit)) return;
-                col.collider = theirs;
-                col.otherCollider = mine;
-                col.rigidbody = theirs ? theirs->attachedRigidbody() : nullptr;
-                col.otherRigidbody = mine->attachedRigidbody();
-                col.gameObject = theirs ? theirs->gameObject() : nullptr;
-                if (e.kind == Kind::Enter) h->OnCollisionEnter2D(col);
-                else if (e.kind == Kind::Stay) h->OnCollisionStay2D(col);
-                else h->OnCollisionExit2D(col);
-            });
+            Dispatch(go,
+                     [&](Component* comp)
+                     {
+                         auto* h = dynamic_cast<CollisionHandler2D*>(comp);
+                         if (!h) return;
+                         // An earlier handler may have destroyed either side.
+                         Collider2D* mine = self.Get();
+                         Collider2D* theirs = other.Get();
+                         if (!mine || (!theirs && e.kind != Kind::Exit)) return;
+                         col.collider = theirs;
+                         col.otherCollider = mine;
+                         col.rigidbody = theirs ? theirs->attachedRigidbody() : nullptr;
+                         col.otherRigidbody = mine->attachedRigidbody();
+                         col.gameObject = theirs ? theirs->gameObject() : nullptr;
+                         if (e.kind == Kind::Enter)
+                             h->OnCollisionEnter2D(col);
+                         else if (e.kind == Kind::Stay)
+                             h->OnCollisionStay2D(col);
+                         else
+                             h->OnCollisionExit2D(col);
+                     });
 }
 
 void ContactTracker::Deliver()

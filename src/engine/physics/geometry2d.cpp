@@ -90,6 +90,31 @@ std::vector<Vec2> ConvexHull(const std::vector<Vec2>& input, float weld)
     return hull;
 }
 
+static bool SegmentsMeet(Vec2 a, Vec2 b, Vec2 c, Vec2 d)
+{
+    float d1 = Cross(b - a, c - a), d2 = Cross(b - a, d - a), d3 = Cross(d - c, a - c),
+          d4 = Cross(d - c, b - c);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+    auto on = [](Vec2 p, Vec2 q, Vec2 r) { // r on segment pq, given collinear
+        return std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y &&
+               r.y <= std::max(p.y, q.y);
+    };
+    return (d1 == 0 && on(a, b, c)) || (d2 == 0 && on(a, b, d)) || (d3 == 0 && on(c, d, a)) ||
+           (d4 == 0 && on(c, d, b));
+}
+
+bool IsSimple(const std::vector<Vec2>& poly)
+{
+    const size_t n = poly.size();
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j)
+        {
+            if (j == i + 1 || (i == 0 && j == n - 1)) continue; // neighbours share a corner
+            if (SegmentsMeet(poly[i], poly[(i + 1) % n], poly[j], poly[(j + 1) % n])) return false;
+        }
+    return true;
+}
+
 bool IsConvex(const std::vector<Vec2>& poly)
 {
     size_t n = poly.size();
@@ -174,7 +199,8 @@ bool DecomposeConvex(const std::vector<Vec2>& poly, int maxVertices, std::vector
 {
     std::vector<Vec2> v = CounterClockwise(poly);
     if (v.size() < 3) return false;
-    if (int(v.size()) <= maxVertices && IsConvex(v))
+    const bool simple = IsSimple(v);
+    if (simple && int(v.size()) <= maxVertices && IsConvex(v))
     {
         out.push_back(v);
         return true;
@@ -217,7 +243,7 @@ bool DecomposeConvex(const std::vector<Vec2>& poly, int maxVertices, std::vector
             }
     }
     for (auto& p : pieces) out.push_back(toPoints(p));
-    return ok;
+    return ok && simple;
 }
 
 } // namespace ke

@@ -42,6 +42,9 @@ std::vector<Vec2> WeldPath(const std::vector<Vec2>& points, float minDistance, b
 /// than `weld`. Fewer than 3 points when the set is degenerate.
 std::vector<Vec2> ConvexHull(const std::vector<Vec2>& points, float weld);
 
+/// True when no two edges of the closed polygon cross or touch, other than neighbours at their corner.
+bool IsSimple(const std::vector<Vec2>& poly);
+
 /// True when `poly` (counter-clockwise) is convex.
 bool IsConvex(const std::vector<Vec2>& poly);
 

@@ -21,7 +21,8 @@ TEST_F(EventTest, DeliveredAfterTheStepWithTheWorldUnlocked)
     ke::GameObject* box = Box("Box", {0, 2}, {1, 1});
     auto* r = box->AddComponent<Recorder>();
     bool called = false;
-    r->hook = [&](const std::string& kind, ke::Collider2D*) {
+    r->hook = [&](const std::string& kind, ke::Collider2D*)
+    {
         if (kind != "CollisionEnter") return;
         called = true;
         EXPECT_FALSE(world().locked());
@@ -100,7 +101,8 @@ TEST_F(EventTest, HandlerDestroyingBothObjectsEndsEverythingQuietly)
     auto* rw = watcher->AddComponent<Recorder>();
     auto groundLog = rg->mirror = std::make_shared<std::vector<std::string>>();
     auto boxLog = rb->mirror = std::make_shared<std::vector<std::string>>();
-    rg->hook = [&](const std::string& kind, ke::Collider2D*) {
+    rg->hook = [&](const std::string& kind, ke::Collider2D*)
+    {
         if (kind != "CollisionEnter") return;
         h.scene().Destroy(box);
         h.scene().Destroy(ground);
@@ -111,8 +113,8 @@ TEST_F(EventTest, HandlerDestroyingBothObjectsEndsEverythingQuietly)
     EXPECT_EQ(Changes(*groundLog), (std::vector<std::string>{"TriggerEnter:Watcher", "CollisionEnter:Box"}));
     EXPECT_EQ(Changes(*boxLog), std::vector<std::string>{"TriggerEnter:Watcher"});
     // The survivor hears both go (their colliders are gone by then).
-    EXPECT_EQ(rw->Changes(), (std::vector<std::string>{"TriggerEnter:Ground", "TriggerEnter:Box", "TriggerExit:null",
-                                                       "TriggerExit:null"}));
+    EXPECT_EQ(rw->Changes(), (std::vector<std::string>{"TriggerEnter:Ground", "TriggerEnter:Box",
+                                                       "TriggerExit:null", "TriggerExit:null"}));
     EXPECT_EQ(world().box2d().GetBodyCount(), 2); // the watcher's and the world's ground body
 }
 
@@ -137,23 +139,37 @@ TEST_F(EventTest, HandlersMayReshapeTheWorldDuringDelivery)
     Ground();
     std::vector<ke::GameObject*> boxes;
     // Box 4 lands last: it takes the ground away.
-    for (int i = 0; i < 6; ++i) boxes.push_back(Box("Box" + std::to_string(i), {-5.0f + 2 * i, i == 4 ? 3.0f : 1.0f}, {1, 1}));
+    for (int i = 0; i < 6; ++i)
+        boxes.push_back(Box("Box" + std::to_string(i), {-5.0f + 2 * i, i == 4 ? 3.0f : 1.0f}, {1, 1}));
     int calls = 0;
     for (size_t i = 0; i < boxes.size(); ++i)
     {
         auto* r = boxes[i]->AddComponent<Recorder>();
-        r->hook = [&, i](const std::string& kind, ke::Collider2D* other) {
+        r->hook = [&, i](const std::string& kind, ke::Collider2D* other)
+        {
             if (kind != "CollisionEnter" || !other) return;
             ++calls;
             ke::GameObject* go = boxes[i];
             switch (i % 6)
             {
-            case 0: h.scene().Destroy(go); break;
-            case 1: go->GetComponent<ke::Rigidbody2D>()->SetBodyType(ke::RigidbodyType2D::Static); break;
-            case 2: go->GetComponent<ke::BoxCollider2D>()->SetTrigger(true); break;
-            case 3: go->AddComponent<ke::HingeJoint2D>(); break;
-            case 4: h.scene().DestroyImmediate(other->gameObject()); break; // the ground
-            default: go->SetActive(false); break;
+            case 0:
+                h.scene().Destroy(go);
+                break;
+            case 1:
+                go->GetComponent<ke::Rigidbody2D>()->SetBodyType(ke::RigidbodyType2D::Static);
+                break;
+            case 2:
+                go->GetComponent<ke::BoxCollider2D>()->SetTrigger(true);
+                break;
+            case 3:
+                go->AddComponent<ke::HingeJoint2D>();
+                break;
+            case 4:
+                h.scene().DestroyImmediate(other->gameObject());
+                break; // the ground
+            default:
+                go->SetActive(false);
+                break;
             }
         };
     }
@@ -164,15 +180,23 @@ TEST_F(EventTest, HandlersMayReshapeTheWorldDuringDelivery)
 
 TEST_F(EventTest, WorldMadeInsideAFixedStepHookSteps)
 {
-    // The first collider may appear while fixed-step hooks run; the world then adds its own hook.
+    // The first collider may appear while fixed-step hooks run: the world then adds its own hook to
+    // the running list, and the running hook must survive that (and removing itself).
     ke::GameObject* box = nullptr;
-    int token = h.game().AddHook(ke::Phase::FixedStep, [&] {
-        if (!box) box = Box("Box", {0, 0}, {1, 1});
-    });
+    int token = 0;
+    std::string seen;
+    token = h.game().AddHook(ke::Phase::FixedStep,
+                             [&, tag = std::string(64, 'x')]
+                             {
+                                 box = Box("Box", {0, 0}, {1, 1});
+                                 h.game().RemoveHook(token);
+                                 seen = tag; // the hook's own state is still there
+                             });
     h.RunFrames(30);
-    h.game().RemoveHook(token);
+    EXPECT_EQ(seen, std::string(64, 'x'));
     ASSERT_NE(box, nullptr);
     EXPECT_LT(Pos(box).y, -0.5f);
+    EXPECT_EQ(h.scene().FindObjectsOfType<ke::BoxCollider2D>().size(), 1u);
 }
 
 } // namespace

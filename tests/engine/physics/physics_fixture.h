@@ -78,10 +78,14 @@ inline const char* Name(Body b)
 {
     switch (b)
     {
-    case Body::None: return "None";
-    case Body::Dynamic: return "Dynamic";
-    case Body::Kinematic: return "Kinematic";
-    default: return "Static";
+    case Body::None:
+        return "None";
+    case Body::Dynamic:
+        return "Dynamic";
+    case Body::Kinematic:
+        return "Kinematic";
+    default:
+        return "Static";
     }
 }
 

@@ -82,9 +82,8 @@ std::vector<BodyPair> AllPairs()
 }
 
 INSTANTIATE_TEST_SUITE_P(AllBodyTypes, TriggerBodyTypes, ::testing::ValuesIn(AllPairs()),
-                         [](const ::testing::TestParamInfo<BodyPair>& i) {
-                             return std::string(Name(i.param.trigger)) + "_" + Name(i.param.other);
-                         });
+                         [](const ::testing::TestParamInfo<BodyPair>& i)
+                         { return std::string(Name(i.param.trigger)) + "_" + Name(i.param.other); });
 
 TEST_F(TriggerTest, StaticPairTouchingAtLoadStaysSilentUntilOneMoves)
 {
@@ -136,8 +135,8 @@ TEST_F(TriggerTest, ToggledTriggerSwitchesBetweenTriggerAndCollisionEvents)
     box->GetComponent<ke::Rigidbody2D>()->SetGravityScale(0);
     box->GetComponent<ke::Rigidbody2D>()->SetVelocity({});
     Steps(2);
-    EXPECT_EQ(r->Changes(),
-              (std::vector<std::string>{"CollisionEnter:Ground", "CollisionExit:Ground", "TriggerEnter:Ground"}));
+    EXPECT_EQ(r->Changes(), (std::vector<std::string>{"CollisionEnter:Ground", "CollisionExit:Ground",
+                                                      "TriggerEnter:Ground"}));
     box->GetComponent<ke::BoxCollider2D>()->SetTrigger(false);
     Steps(2);
     EXPECT_EQ(r->Changes(), (std::vector<std::string>{"CollisionEnter:Ground", "CollisionExit:Ground",
