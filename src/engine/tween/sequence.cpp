@@ -138,7 +138,7 @@ void SequenceTween::Rewind()
     Rearm();
 }
 
-void SequenceTween::Apply(int loop, float f)
+void SequenceTween::Apply(int loop, double f)
 {
     auto backPass = [this](int pass) { return loopType == LoopType::Yoyo && (pass & 1); };
     if (loop < pass_)
@@ -157,8 +157,10 @@ void SequenceTween::Apply(int loop, float f)
         if (Dead()) return;
         Rearm();
     }
-    float g = backPass(loop) ? 1 - f : f;
-    double e = g >= 1 ? 1.0 : g <= 0 ? 0.0 : double(EaseAt(g));
+    double g = backPass(loop) ? 1 - f : f;
+    // A linear timeline keeps double precision, so that items land on their frames.
+    bool linear = !customEase && ease == Ease::Linear;
+    double e = g >= 1 ? 1.0 : g <= 0 ? 0.0 : linear ? g : double(EaseAt(float(g)));
     AdvanceTo(e * duration);
 }
 

@@ -39,7 +39,7 @@ public:
 
 protected:
     void Startup() override;
-    void Apply(int loop, float f) override;
+    void Apply(int loop, double f) override;
 
 private:
     bool Locked() const;

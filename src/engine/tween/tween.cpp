@@ -74,6 +74,12 @@ TweenBase* Sequence::Child(const TweenRef& ref, SequenceTween* seq) const
         LogWarning("tween: a sequence was given a tween that is gone");
         return nullptr;
     }
+    if (seq->started)
+    {
+        LogWarning("tween: a sequence cannot grow once it has started");
+        if (!c->parent) c->killed = true; // it was made for the sequence: it does not play alone
+        return nullptr;
+    }
     if (!TweenSystem::Current()->Nest(c, seq))
     {
         LogWarning("tween: only a tween that has not started and is in no sequence can join one");

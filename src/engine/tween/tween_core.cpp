@@ -33,7 +33,7 @@ void TweenBase::Goto(double t)
     const bool atEnd = std::isfinite(span) && playhead >= span - kEps;
     const double local = std::max(0.0, playhead - delay);
     int loop = 0;
-    float f = 0;
+    double f = 0;
     if (atEnd)
     {
         loop = passes - 1;
@@ -43,7 +43,7 @@ void TweenBase::Goto(double t)
     {
         double n = std::floor(local / duration);
         loop = n > double(INT32_MAX - 1) ? INT32_MAX - 1 : int(n);
-        f = float(std::clamp((local - n * duration) / duration, 0.0, 1.0));
+        f = std::clamp((local - n * duration) / duration, 0.0, 1.0);
     }
     Apply(loop, f);
     if (Dead()) return;
@@ -96,10 +96,10 @@ void OffsetPathTween::Startup()
     if (path.size() < 2) path = {Vec3{}, Vec3{}};
 }
 
-void OffsetPathTween::Apply(int loop, float f)
+void OffsetPathTween::Apply(int loop, double f)
 {
     bool back = loopType == LoopType::Yoyo && (loop & 1);
-    float g = back ? 1 - f : f;
+    float g = float(back ? 1 - f : f);
     Vec3 offset{};
     if (g > 0 && g < 1)
     {

@@ -86,7 +86,7 @@ protected:
     /// Captures start values when the playhead first passes the delay.
     virtual void Startup() {}
     /// Writes the value of pass `loop` at time fraction `f` of its duration.
-    virtual void Apply(int loop, float f) = 0;
+    virtual void Apply(int loop, double f) = 0;
 };
 
 /// How values of a type are blended; float, int (rounded), Vec2, Vec3 and Color are provided.
@@ -149,10 +149,10 @@ protected:
         end = relative ? Traits::Add(start, target) : target;
         if (adjust && !relative) adjust(start, end);
     }
-    void Apply(int loop, float f) override
+    void Apply(int loop, double f) override
     {
         bool back = loopType == LoopType::Yoyo && (loop & 1);
-        float g = back ? 1 - f : f;
+        float g = float(back ? 1 - f : f);
         T a = start, b = end;
         if (loopType == LoopType::Incremental && loop > 0)
         {
@@ -179,7 +179,7 @@ public:
 
 protected:
     void Startup() override;
-    void Apply(int loop, float f) override;
+    void Apply(int loop, double f) override;
 };
 
 } // namespace ke::tween

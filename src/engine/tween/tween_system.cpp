@@ -52,8 +52,10 @@ TweenBase* TweenSystem::Get(TweenId id) const
     if (id.system != id_ || id.index >= slots_.size()) return nullptr;
     const Slot& s = slots_[id.index];
     if (s.gen != id.gen || !s.tween) return nullptr;
-    TweenBase* t = s.tween.get();
-    return t->killed || (t->hasOwner && !t->owner) ? nullptr : t;
+    // A nested tween dies with its sequence.
+    for (const TweenBase* p = s.tween.get(); p; p = p->parent)
+        if (p->killed || (p->hasOwner && !p->owner)) return nullptr;
+    return s.tween.get();
 }
 
 void TweenSystem::Free(TweenBase* t)
