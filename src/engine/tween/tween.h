@@ -285,7 +285,8 @@ Tween LocalRotateZ(Transform* t, float degrees, float duration);
 
 /// Shakes around the start value and returns to it. `strength` per axis; `vibrato` shakes per second;
 /// `randomness` (0..180 degrees) how far each shake's direction strays from the opposite of the last;
-/// `fadeOut` shrinks them to nothing. The directions come from the game's seeded random.
+/// `fadeOut` shrinks them to nothing. The directions come from the game's seeded random. A float
+/// strength shakes x and y.
 Tween ShakePosition(Transform* t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
                     bool fadeOut = true);
 Tween ShakePosition(Transform* t, float duration, float strength = 1, int vibrato = 10, float randomness = 90,
