@@ -144,12 +144,15 @@ int Animator::StateOrWarn(std::string_view name) const
 
 void Animator::Warn(const std::string& key, const std::string& message) const
 {
-    std::string where = ctrl() ? ctrl()->file() : std::string();
-    std::string text = Str("Animator on '", gameObject() ? gameObject()->name() : std::string(), "'",
-                           where.empty() ? "" : " (", where, where.empty() ? "" : ")", ": ", message);
+    const std::string object = gameObject() ? gameObject()->name() : std::string();
+    const std::string file = ctrl() ? ctrl()->file() : std::string();
+    std::string text = file.empty() ? Str("Animator on '", object, "': ", message)
+                                    : Str("Animator on '", object, "' (", file, "): ", message);
+    // Once per controller asset and name; without a controller, once per object name.
+    std::string once = file.empty() ? Str("|", object, "|", key) : Str(file, "|", key);
     Game* g = Game::Current();
     if (AnimatorSystem* sys = g ? g->FindService<AnimatorSystem>() : nullptr)
-        sys->WarnOnce(Str(where, "|", key, where.empty() ? Str("|", gameObject()->name()) : ""), text);
+        sys->WarnOnce(once, text);
     else
         LogWarning(text);
 }
