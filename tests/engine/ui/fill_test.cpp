@@ -1,3 +1,4 @@
+#include "engine/ui/ui_tweens.h"
 #include "ui_fixture.h"
 
 using namespace ke;
@@ -110,4 +111,34 @@ TEST_F(UiTest, ButtonTintsWhilePressedAndWhenDisabled)
     EXPECT_NEAR(px.r, 100, 3); // 0.78 grey at half alpha over black
     ui.Drag({540, 960}, {540, 960}, 0);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, TweensDriveAnchoredPositionSizeFillAndColour)
+{
+    GameObject* canvas = kt::MakeCanvas(scene());
+    GameObject* go = kt::MakeBox(scene(), "Bar", canvas->transform(), {540, 960}, {400, 40});
+    Image* img = kt::AddImage(go, Color::White());
+    img->type = Image::Type::Filled;
+    img->fillMethod = FillMethod::Horizontal;
+    auto* rt = AsRect(go->transform());
+    namespace tw = ke::tween;
+    tw::AnchorPosX(rt, 100, 0.5f).SetEase(tw::Ease::Linear);
+    tw::AnchorPosY(rt, 500, 0.5f);
+    tw::SizeDelta(rt, {600, 80}, 0.5f);
+    tw::FillAmount(img, 0.25f, 0.5f).SetEase(tw::Ease::Linear);
+    tw::Fade(img, 0, 1.0f);
+    h.RunSeconds(0.25);
+    EXPECT_NEAR(rt->anchoredPosition().x, 540 + (100 - 540) * 0.5f, 8); // about half way (frame rounding)
+    EXPECT_NEAR(img->fillAmount(), 0.625f, 0.02f);
+    h.RunSeconds(1.0);
+    EXPECT_FLOAT_EQ(rt->anchoredPosition().x, 100);
+    EXPECT_FLOAT_EQ(rt->anchoredPosition().y, 500);
+    EXPECT_FLOAT_EQ(rt->sizeDelta().x, 600);
+    EXPECT_FLOAT_EQ(img->fillAmount(), 0.25f);
+    EXPECT_FLOAT_EQ(img->color.a, 0);
+    EXPECT_FLOAT_EQ(img->color.r, 1);
+    // The tweens die with their element.
+    tw::AnchorPosX(rt, 0, 1);
+    scene().Destroy(go);
+    h.RunSeconds(1.5);
 }
