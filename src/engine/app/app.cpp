@@ -8,6 +8,7 @@
 #include "engine/render/render_system.h"
 #include "engine/storage/memory_store.h"
 #include "engine/storage/sqlite_store.h"
+#include "engine/ui/sdl_input_bridge.h"
 #include "engine/ui/ui_system.h"
 
 namespace ke
@@ -45,6 +46,7 @@ App::App(AppOptions options) : options_(std::move(options))
     game_->log.SetActiveMask(options_.logMask);
     GameScope scope(*game_);
     InstallPrefs(*game_, options_);
+    ConnectSdlInput(*game_); // the window's mouse, touch and keys reach Input (nothing headless)
 }
 
 App::~App()
