@@ -28,6 +28,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c, uint8_t update
     raw->go_ = this;
     raw->updateMask_ = updateMask;
     components_.push_back(std::move(c));
+    ++componentVersion_;
     scene_->handles_.Add(raw);
     if (destroying_)
     {
@@ -63,6 +64,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t)
         components_.insert(components_.begin(), std::move(t));
     }
     scene_->handles_.Add(raw);
+    ++componentVersion_;
     transform_ = raw;
     raw->awoken_ = raw->started_ = true;
     raw->MarkDirty();

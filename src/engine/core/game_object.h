@@ -56,6 +56,8 @@ public:
 
     /// Every component, the transform first.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Moves on whenever a component is added or removed (for caches of what an object has).
+    uint32_t componentVersion() const { return componentVersion_; }
 
 private:
     friend class Scene;
@@ -73,6 +75,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
     size_t ownedIndex_ = 0;
+    uint32_t componentVersion_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::shared_ptr<const void>> retained_;

@@ -307,7 +307,11 @@ void Scene::FinalizeComponent(Component* c)
     routines_.StopAll(c);
     auto& list = c->go_->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
-    if (it != list.end()) list.erase(it);
+    if (it != list.end())
+    {
+        ++c->go_->componentVersion_;
+        list.erase(it);
+    }
 }
 
 void Scene::FlushDestroys()

@@ -2,10 +2,12 @@
 
 #include <box2d/box2d.h>
 
+#include <cfloat>
 #include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/contact_tracker.h"
+#include "engine/physics/contacts.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/physics_world.h"
 
@@ -333,6 +335,30 @@ void Collider2D::ApplyFilter()
 
 // [SECTION] State
 
+uint8_t Collider2D::handlers() const
+{
+    const GameObject* own = gameObject();
+    const GameObject* bodyObject = ownerBody_ ? ownerBody_->gameObject() : nullptr;
+    if (bodyObject == own) bodyObject = nullptr;
+    const uint32_t k0 = own->componentVersion(), k1 = bodyObject ? bodyObject->componentVersion() : 0;
+    if (handlersKnown_ && k0 == handlersKey_[0] && k1 == handlersKey_[1] && bodyObject == handlersBodyObject_)
+        return handlers_;
+    uint8_t mask = 0;
+    for (const GameObject* go : {own, bodyObject})
+        if (go)
+            for (auto& comp : go->components())
+            {
+                if (dynamic_cast<CollisionHandler2D*>(comp.get())) mask |= kCollisionHandlers;
+                if (dynamic_cast<TriggerHandler2D*>(comp.get())) mask |= kTriggerHandlers;
+            }
+    handlers_ = mask;
+    handlersKnown_ = true;
+    handlersKey_[0] = k0;
+    handlersKey_[1] = k1;
+    handlersBodyObject_ = bodyObject;
+    return mask;
+}
+
 Bounds2D Collider2D::bounds() const
 {
     if (fixtures_.empty())
@@ -341,17 +367,14 @@ Bounds2D Collider2D::bounds() const
         return {p, p};
     }
     b2AABB box;
-    bool first = true;
+    box.lowerBound.Set(FLT_MAX, FLT_MAX);
+    box.upperBound.Set(-FLT_MAX, -FLT_MAX);
     for (b2Fixture* f : fixtures_)
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
         {
             b2AABB child;
             f->GetShape()->ComputeAABB(&child, body_->GetTransform(), i);
-            if (first)
-                box = child;
-            else
-                box.Combine(child);
-            first = false;
+            box.Combine(child);
         }
     return {{box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}};
 }

@@ -20,6 +20,7 @@ namespace ke
 {
 
 class PhysicsWorld;
+class GameObject;
 
 /// A world-space axis-aligned box.
 struct Bounds2D
@@ -98,6 +99,10 @@ public:
     /// again, re-attached, or its body changed type), so enter is reported again.
     uint32_t serial() const { return serial_; }
     int layer() const { return layer_; }
+    /// Which handler interfaces the components on this collider's object and on its body's object
+    /// implement (kCollisionHandlers, kTriggerHandlers); cached until either object's components change.
+    uint8_t handlers() const;
+    static constexpr uint8_t kCollisionHandlers = 1, kTriggerHandlers = 2;
 
 protected:
     /// Adds the shapes, mapped by `toBody` from the object's local space into the body's.
@@ -140,6 +145,10 @@ private:
     bool attached_ = false;
     bool shapeDirty_ = true;
     bool warned_ = false;
+    mutable uint8_t handlers_ = 0;
+    mutable bool handlersKnown_ = false;
+    mutable uint32_t handlersKey_[2] = {0, 0};
+    mutable const GameObject* handlersBodyObject_ = nullptr;
 };
 
 } // namespace ke

@@ -64,7 +64,8 @@ void ContactTracker::BeginContact(b2Contact* contact)
     p.a = Ref<Collider2D>(a);
     p.b = Ref<Collider2D>(b);
     p.begun = world_.stepCount();
-    queue_.push_back(CollisionEvent(Kind::Enter, contact, flip, a, b));
+    if (Wants(a, false) || Wants(b, false))
+        queue_.push_back(CollisionEvent(Kind::Enter, contact, flip, a, b));
 }
 
 void ContactTracker::EndContact(b2Contact* contact)
@@ -75,6 +76,11 @@ void ContactTracker::EndContact(b2Contact* contact)
         return;
     auto it = collisions_.find(PairKey(a->serial(), b->serial()));
     if (it == collisions_.end() || --it->second.touching > 0) return;
+    if (!Wants(a, false) && !Wants(b, false))
+    {
+        collisions_.erase(it);
+        return;
+    }
     Event e;
     e.kind = Kind::Exit;
     e.a = it->second.a;
@@ -97,7 +103,7 @@ void ContactTracker::CollectStays(uint64_t step)
         if (!c->IsTouching() || !c->IsEnabled()) continue;
         Collider2D* a = ColliderOf(c->GetFixtureA());
         Collider2D* b = ColliderOf(c->GetFixtureB());
-        if (!a || !b || a == b) continue;
+        if (!a || !b || a == b || (!Wants(a, false) && !Wants(b, false))) continue;
         bool flip = a->serial() > b->serial();
         if (flip) std::swap(a, b);
         auto it = collisions_.find(PairKey(a->serial(), b->serial()));
@@ -110,8 +116,6 @@ void ContactTracker::CollectStays(uint64_t step)
             continue;
         }
         p.stayed = step;
-        p.stayEvent = -1;
-        if (!Wants(a, false) && !Wants(b, false)) continue;
         p.stayEvent = int(queue_.size());
         queue_.push_back(CollisionEvent(Kind::Stay, c, flip, a, b));
     }
@@ -162,6 +166,7 @@ void ContactTracker::TestTriggerPair(Collider2D* t, b2Fixture* f, int32 child, b
         Collider2D* b = a == t ? o : t;
         TriggerPair p{Ref<Collider2D>(a), Ref<Collider2D>(b), a->serial(), b->serial(), step};
         triggers_.emplace(key, p);
+        if (!Wants(t, true) && !Wants(o, true)) return;
         e.kind = Kind::Enter;
         e.a = p.a;
         e.b = p.b;
@@ -235,17 +240,7 @@ void ContactTracker::RunTriggerPass(const std::vector<Collider2D*>& colliders, u
 
 bool ContactTracker::Wants(const Collider2D* c, bool trigger)
 {
-    auto has = [trigger](const GameObject* go)
-    {
-        for (auto& comp : go->components())
-            if (trigger ? dynamic_cast<TriggerHandler2D*>(comp.get()) != nullptr
-                        : dynamic_cast<CollisionHandler2D*>(comp.get()) != nullptr)
-                return true;
-        return false;
-    };
-    if (has(c->gameObject())) return true;
-    Rigidbody2D* rb = c->attachedRigidbody();
-    return rb && rb->gameObject() != c->gameObject() && has(rb->gameObject());
+    return c->handlers() & (trigger ? Collider2D::kTriggerHandlers : Collider2D::kCollisionHandlers);
 }
 
 template <class Fn>

@@ -342,10 +342,21 @@ void PhysicsWorld::WriteBack()
             continue;
         Transform* t = rb->transform();
         const b2Vec2 p = b->GetPosition();
-        const float z = t->parent() ? t->position().z : t->localPosition().z;
-        t->SetPosition({p.x, p.y, z});
-        if (!rb->freezeRotation_ || b->GetAngularVelocity() != 0)
-            t->SetRotation(Quat::Euler(0, 0, b->GetAngle() * kRad2Deg));
+        const float angle = b->GetAngle();
+        const bool turned = angle != rb->writtenAngle_;
+        // A turn about z only: the half-angle quaternion, no Euler conversion.
+        const Quat q(0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
+        if (t->parent())
+        {
+            t->SetPosition({p.x, p.y, t->position().z});
+            if (turned) t->SetRotation(q);
+        }
+        else
+        {
+            t->SetLocalPosition({p.x, p.y, t->localPosition().z});
+            if (turned) t->SetLocalRotation(q);
+        }
+        rb->writtenAngle_ = angle;
         rb->seenVersion_ = t->version();
         rb->wroteStep_ = stepIndex_;
     }

@@ -5,6 +5,7 @@
 // applied when it is created.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/component.h"
@@ -129,7 +130,8 @@ private:
     Vec2 moveTarget_;
     float rotateTarget_ = 0; // radians
     bool moving_ = false;
-    uint64_t wroteStep_ = 0; // the step whose pose was last written to the transform
+    uint64_t wroteStep_ = 0;   // the step whose pose was last written to the transform
+    float writtenAngle_ = NAN; // radians, as last written
     Vec2 savedVelocity_;
     float savedAngular_ = 0;
 };
