@@ -1,3 +1,4 @@
+#include "engine/render/sprite.h"
 #include "ui_fixture.h"
 
 using namespace ke;
@@ -48,4 +49,78 @@ TEST_F(UiTest, ImageTextAndButtonDrawWhereTheirRectsAre)
     EXPECT_TRUE(Near(ui.PixelAt({200, 1300}), {0x2E, 0x86, 0xDE, 255}));
     EXPECT_TRUE(Near(ui.PixelAt({540, 400}), {0x06, 0xD6, 0xA0, 255}));
     EXPECT_FALSE(Near(ui.PixelAt({540, 1600}), {0x2E, 0x86, 0xDE, 255}));
+}
+
+namespace
+{
+
+SpriteHandle BoxSprite(const char* name, Vec2 size, Color fill)
+{
+    SpriteDef def;
+    def.name = name;
+    def.size = size;
+    def.antialias = false;
+    ShapeDef box;
+    box.type = ShapeType::Box;
+    box.center = size * 0.5f;
+    box.size = size;
+    box.fill = fill;
+    def.shapes.push_back(box);
+    std::string error;
+    auto s = Sprite::Build(def, error, name);
+    EXPECT_TRUE(s) << error;
+    return MakeSpriteHandle(std::move(s), name);
+}
+
+} // namespace
+
+TEST_F(UiTest, SpritesNativeSizeAndPressedSpriteSwap)
+{
+    GameObject* canvas = kt::MakeCanvas(scene());
+    GameObject* go = kt::MakeBox(scene(), "Btn", canvas->transform(), {540, 960}, {10, 10});
+    Image* img = kt::AddImage(go, Color::White());
+    img->sprite = BoxSprite("up", {120, 160}, Color::Hex(0x0000FF));
+    img->SetNativeSize();
+    EXPECT_FLOAT_EQ(AsRect(go->transform())->rect().w, 120);
+    EXPECT_FLOAT_EQ(AsRect(go->transform())->rect().h, 160);
+    auto* b = go->AddComponent<Button>();
+    b->transition = Button::Transition::SpriteSwap;
+    b->spriteState.pressedSprite = BoxSprite("down", {120, 160}, Color::Hex(0xFF0000));
+    h.RunFrames(1);
+    ui.Render();
+    EXPECT_EQ(ui.PixelAt({540, 960}).b, 255);
+
+    ui.Press({540, 960});
+    h.RunFrames(1);
+    ui.Render();
+    EXPECT_EQ(ui.PixelAt({540, 960}).r, 255);
+    EXPECT_EQ(ui.PixelAt({540, 960}).b, 0);
+    EXPECT_EQ(ui.Record("Canvas/Btn")->sprite, "down");
+    ui.Release({540, 960});
+    h.RunFrames(1);
+    ui.Render();
+    EXPECT_EQ(ui.PixelAt({540, 960}).b, 255);
+
+    // Keeping the aspect: a 120 x 160 sprite in a 400 x 160 rect stays 120 wide, centred.
+    img->preserveAspect = true;
+    AsRect(go->transform())->SetSizeDelta({400, 160});
+    ui.Render();
+    EXPECT_EQ(ui.PixelAt({540 + 50, 960}).b, 255);
+    EXPECT_EQ(ui.PixelAt({540 + 100, 960}).b, 0);
+}
+
+TEST_F(UiTest, CanvasGroupAlphaFadesTheSubtree)
+{
+    GameObject* canvas = kt::MakeCanvas(scene());
+    GameObject* panel = kt::MakeBox(scene(), "Panel", canvas->transform(), {540, 960}, {400, 400});
+    kt::AddImage(panel, Color::White());
+    GameObject* child = kt::MakeBox(scene(), "Child", panel->transform(), {200, 200}, {100, 100});
+    kt::AddImage(child, Color::Hex(0xFF0000));
+    panel->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    h.RunFrames(1);
+    ui.Render();
+    EXPECT_NEAR(ui.PixelAt({540, 1100}).g, 128, 2); // white at half alpha over black
+    Rgba8 c = ui.PixelAt({540, 960});               // red at half alpha over the half-white panel
+    EXPECT_NEAR(c.r, 191, 3);
+    EXPECT_NEAR(c.g, 64, 3);
 }
