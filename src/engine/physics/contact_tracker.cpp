@@ -292,7 +292,7 @@ void ContactTracker::DeliverSide(const Event& e, const Ref<Collider2D>& self, co
     col.relativeVelocity = isB ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
     col.contactCount = e.count;
     const Vec2 n = isB ? e.normal : -e.normal; // towards the receiver
-    for (int i = 0; i < e.count; ++i) col.contacts[i] = {e.points[i], n, e.separations[i]};
+    for (int i = 0; i < e.count; ++i) col.contacts[i] = {e.points[i], n, e.separations[i], nullptr, nullptr};
     for (GameObject* go : targets)
         if (go)
             Dispatch(go,
@@ -309,6 +309,11 @@ void ContactTracker::DeliverSide(const Event& e, const Ref<Collider2D>& self, co
                          col.rigidbody = theirs ? theirs->attachedRigidbody() : nullptr;
                          col.otherRigidbody = mine->attachedRigidbody();
                          col.gameObject = theirs ? theirs->gameObject() : nullptr;
+                         for (int i = 0; i < col.contactCount; ++i)
+                         {
+                             col.contacts[i].collider = theirs;
+                             col.contacts[i].otherCollider = mine;
+                         }
                          if (e.kind == Kind::Enter)
                              h->OnCollisionEnter2D(col);
                          else if (e.kind == Kind::Stay)

@@ -22,9 +22,11 @@ class GameObject;
 /// One point of a collision, seen from the receiving side.
 struct ContactPoint2D
 {
-    Vec2 point;           ///< world position
-    Vec2 normal;          ///< unit normal pointing from the other collider towards the receiver
-    float separation = 0; ///< negative when overlapping
+    Vec2 point;                     ///< world position
+    Vec2 normal;                    ///< unit normal pointing from the other collider towards the receiver
+    float separation = 0;           ///< negative when overlapping
+    Collider2D* collider = nullptr; ///< the other collider
+    Collider2D* otherCollider = nullptr; ///< the receiver's own collider
 };
 
 /// A collision as the receiving side sees it. Pointers are valid for the duration of the callback.

@@ -4,6 +4,8 @@
 
 #include <box2d/box2d.h>
 
+#include <thread>
+
 namespace kt
 {
 namespace
@@ -197,6 +199,55 @@ TEST_F(EventTest, WorldMadeInsideAFixedStepHookSteps)
     ASSERT_NE(box, nullptr);
     EXPECT_LT(Pos(box).y, -0.5f);
     EXPECT_EQ(h.scene().FindObjectsOfType<ke::BoxCollider2D>().size(), 1u);
+}
+
+} // namespace
+} // namespace kt
+
+namespace kt
+{
+namespace
+{
+
+class LateEventTest : public PhysicsTest
+{
+};
+
+TEST_F(LateEventTest, HandlerAddedWhileTouchingGetsStaysAndExit)
+{
+    ke::GameObject* ground = Ground();
+    ke::GameObject* box = Box("Box", {0, 0.5f}, {1, 1});
+    Steps(5); // touching, but nobody listens
+    auto* r = box->AddComponent<Recorder>();
+    Steps(2);
+    EXPECT_EQ(r->Count("CollisionStay"), 2u);
+    ASSERT_FALSE(r->collisions.empty());
+    EXPECT_EQ(r->collisions[0].collider, ground->GetComponent<ke::Collider2D>());
+    box->transform()->SetPosition({0, 5, 0});
+    Steps(1);
+    EXPECT_EQ(r->Changes(), std::vector<std::string>{"CollisionExit:Ground"});
+}
+
+TEST_F(LateEventTest, GameInstancesOnThreadsHaveTheirOwnWorlds)
+{
+    // Each thread runs its own game; nothing is shared between their worlds.
+    auto run = [](float gravity, float* out)
+    {
+        Harness local;
+        local.game().Service<ke::PhysicsWorld>().SetGravity({0, gravity});
+        ke::GameObject* go = local.scene().CreateObject("Box");
+        go->AddComponent<ke::Rigidbody2D>();
+        go->AddComponent<ke::BoxCollider2D>();
+        local.RunSeconds(1);
+        *out = go->transform()->position().y;
+    };
+    float a = 0, b = 0;
+    std::thread ta(run, -10.0f, &a), tb(run, -1.0f, &b);
+    ta.join();
+    tb.join();
+    EXPECT_LT(a, -4);
+    EXPECT_GT(b, -1);
+    EXPECT_LT(b, -0.3f);
 }
 
 } // namespace
