@@ -157,6 +157,11 @@ TEST_F(TriggerTest, LayerMatrixAppliesToTriggers)
     world().IgnoreLayerCollision(8, 9, false);
     Steps(1);
     EXPECT_EQ(rt->Changes(), std::vector<std::string>{"TriggerEnter:O"});
+    // Moving an object to another layer takes effect at the next step.
+    world().IgnoreLayerCollision(8, 10);
+    o->SetLayer(10);
+    Steps(1);
+    EXPECT_EQ(rt->Changes(), (std::vector<std::string>{"TriggerEnter:O", "TriggerExit:O"}));
 }
 
 } // namespace
