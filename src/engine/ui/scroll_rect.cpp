@@ -72,11 +72,7 @@ bool ScrollRect::LocalCursor(Vec2 screen, Vec2& out) const
 {
     RectTransform* view = View();
     Game* g = Game::Current();
-    if (!view || !g) return false;
-    Affine2 m = g->Service<UiSystem>().ElementToScreen(view);
-    if (std::fabs(m.Determinant()) < 1e-12f) return false;
-    out = m.Inverse().Apply(screen);
-    return true;
+    return view && g && g->Service<UiSystem>().ScreenToLocal(view, screen, out);
 }
 
 // [SECTION] Normalised position

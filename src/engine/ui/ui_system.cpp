@@ -320,6 +320,20 @@ Affine2 UiSystem::ElementToScreen(const Transform* t) const
     return world;
 }
 
+bool UiSystem::ScreenToLocal(const Transform* t, Vec2 screen, Vec2& local) const
+{
+    Affine2 m = ElementToScreen(t);
+    if (std::fabs(m.Determinant()) < 1e-12f) return false;
+    local = m.Inverse().Apply(screen);
+    return true;
+}
+
+bool UiSystem::RectangleContainsScreenPoint(const RectTransform* rt, Vec2 screen) const
+{
+    Vec2 local;
+    return rt && ScreenToLocal(rt, screen, local) && rt->rect().Contains(local);
+}
+
 std::vector<RaycastResult> UiSystem::RaycastAll(Vec2 screen) const
 {
     std::vector<RaycastResult> hits;
@@ -329,9 +343,8 @@ std::vector<RaycastResult> UiSystem::RaycastAll(Vec2 screen) const
         Graphic* g = it->graphic;
         if (!g || !g->raycastTarget || !it->blocksRaycasts) continue;
         if (it->clipped && !it->clip.Contains(screen)) continue;
-        Affine2 m = ElementToScreen(g->transform());
-        if (std::fabs(m.Determinant()) < 1e-12f) continue;
-        if (!g->HitLocal(m.Inverse().Apply(screen))) continue;
+        Vec2 local;
+        if (!ScreenToLocal(g->transform(), screen, local) || !g->HitLocal(local)) continue;
         hits.push_back({g, g->gameObject(), screen});
     }
     return hits;

@@ -65,6 +65,11 @@ public:
 
     /// Element local units to screen pixels (through its root canvas's camera in camera mode).
     Affine2 ElementToScreen(const Transform* t) const;
+    /// A screen point in the local units of `t` (the canvas's camera is taken into account); false when
+    /// the element is degenerate (zero scale).
+    bool ScreenToLocal(const Transform* t, Vec2 screen, Vec2& local) const;
+    /// Whether a screen point lies inside the rect of `rt`.
+    bool RectangleContainsScreenPoint(const RectTransform* rt, Vec2 screen) const;
     /// A plain white box sprite, the drawing of an image without a sprite.
     const Sprite& WhiteSprite();
 

@@ -110,6 +110,13 @@ TEST_F(UiTest, CameraCanvasFillsItsCameraView)
     EXPECT_NEAR(go->transform()->position().x, 100, 1e-3f);
     EXPECT_NEAR(go->transform()->position().z, 90, 1e-3f);
     EXPECT_EQ(uis.Raycast({980, 100}), box);
+    // Screen points convert into the canvas's own units (a widget that follows a world object does this).
+    Vec2 local;
+    ASSERT_TRUE(uis.ScreenToLocal(go->transform(), {1080, 0}, local));
+    EXPECT_NEAR(local.x, 540, 0.05f);
+    EXPECT_NEAR(local.y, -960, 0.05f);
+    EXPECT_TRUE(uis.RectangleContainsScreenPoint(AsRect(box->transform()), {1079, 1}));
+    EXPECT_FALSE(uis.RectangleContainsScreenPoint(AsRect(box->transform()), {870, 100}));
     ui.Render();
     EXPECT_EQ(ui.PixelAt({980, 100}).r, 255);
 }
