@@ -55,7 +55,9 @@ DrawCmd& DrawList::CommandFor(const Texture* texture, BlendMode blend)
     if (!commands_.empty())
     {
         DrawCmd& last = commands_.back();
-        if (last.text < 0 && last.texture == texture && last.blend == blend && last.clip == clip) return last;
+        if (last.text < 0 && !last.solidRect && last.texture == texture && last.blend == blend &&
+            last.clip == clip)
+            return last;
     }
     DrawCmd cmd;
     cmd.firstIndex = uint32_t(indices_.size());
@@ -99,6 +101,14 @@ Rect DrawList::BoundsSince(size_t firstVertex) const
     return bb.rect();
 }
 
+Rect DrawList::BoundsOf(const DrawCmd& cmd) const
+{
+    BoundsBuilder bb;
+    for (uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount; ++i)
+        bb.Add(vertices_[indices_[i]].pos);
+    return bb.rect();
+}
+
 // [SECTION] Shapes
 
 void DrawList::AddConvexPolyFilled(std::span<const Vec2> points, Color c)
@@ -111,6 +121,24 @@ void DrawList::AddConvexPolyFilled(std::span<const Vec2> points, Color c)
     scratchV_.clear();
     for (Vec2 p : points) scratchV_.push_back({p, col, {}});
     AddTriangles(scratchV_, tri);
+}
+
+void DrawList::AddSolidRect(const Rect& r, Color c)
+{
+    c.a = 1;
+    DrawCmd cmd;
+    cmd.firstIndex = uint32_t(indices_.size());
+    cmd.clip = clipStack_.empty() ? -1 : clipStack_.back();
+    cmd.solidRect = true;
+    commands_.push_back(cmd);
+    Rgba8 col = ToRgba8(c);
+    uint32_t base = uint32_t(vertices_.size());
+    vertices_.push_back({{r.x, r.y}, col, {}});
+    vertices_.push_back({{r.xMax(), r.y}, col, {}});
+    vertices_.push_back({{r.xMax(), r.yMax()}, col, {}});
+    vertices_.push_back({{r.x, r.yMax()}, col, {}});
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
+    commands_.back().indexCount = 6;
 }
 
 void DrawList::AddRectFilled(const Rect& r, Color c, const Affine2& xf)
@@ -223,7 +251,7 @@ void ClipHalf(std::vector<ClipVert>& poly, Vec2 o, Vec2 dir, float sign, std::ve
         const ClipVert& b = poly[(i + 1) % n];
         float da = Cross(dir, a.p - o) * sign, db = Cross(dir, b.p - o) * sign;
         if (da >= 0) tmp.push_back(a);
-        if ((da >= 0) != (db >= 0))
+        if ((da > 0 && db < 0) || (da < 0 && db > 0))
         {
             float t = da / (da - db);
             tmp.push_back({Lerp(a.p, b.p, t), Lerp(a.c, b.c, t)});
@@ -356,6 +384,10 @@ void DrawList::AddSpriteInRect(const Sprite& sprite, const Rect& rect, Color tin
                     if (poly.size() < 3) break;
                 }
                 if (poly.size() < 3) continue;
+                float twiceArea = 0;
+                for (size_t q = 0; q < poly.size(); ++q)
+                    twiceArea += ke::Cross(poly[q].p, poly[(q + 1) % poly.size()].p);
+                if (std::fabs(twiceArea) < 1e-9f) continue; // a sliver left on a clip line
                 uint32_t base = uint32_t(scratchV_.size());
                 for (auto& cv : poly) scratchV_.push_back({unitToScreen.Apply(cv.p), ToRgba8(cv.c), {}});
                 for (uint32_t k = 1; k + 1 < poly.size(); ++k)

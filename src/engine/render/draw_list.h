@@ -58,6 +58,8 @@ struct DrawCmd
     BlendMode blend = BlendMode::Normal;
     int clip = -1; ///< index into clipRects(), -1: none
     int text = -1; ///< index into texts() for a text command (no triangles)
+    bool solidRect =
+        false; ///< exactly one opaque axis-aligned rectangle (2 triangles): may be filled directly
 };
 
 /// One text run to rasterise: style, string and where its box lands.
@@ -130,6 +132,10 @@ public:
     uint32_t Reserve(size_t vertexCount, size_t indexCount, DrawVertex*& verticesOut, uint32_t*& indicesOut,
                      const Texture* texture = nullptr, BlendMode blend = BlendMode::Normal);
 
+    /// An opaque, axis-aligned rectangle (a camera clearing its part of the screen); backends may fill
+    /// it directly instead of as triangles.
+    void AddSolidRect(const Rect& r, Color c);
+
     // Shapes (screen pixels after `xf`)
     void AddRectFilled(const Rect& r, Color c, const Affine2& xf = {});
     void AddRoundRectFilled(const Rect& r, float radius, Color c, const Affine2& xf = {});
@@ -177,6 +183,8 @@ public:
     size_t triangleCount() const { return indices_.size() / 3; }
     /// Screen-pixel bounds of the vertices appended since `firstVertex` (for records).
     Rect BoundsSince(size_t firstVertex) const;
+    /// Screen-pixel bounds of a command's triangles.
+    Rect BoundsOf(const DrawCmd& cmd) const;
 
 private:
     DrawCmd& CommandFor(const Texture* texture, BlendMode blend);

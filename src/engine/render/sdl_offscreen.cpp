@@ -3,9 +3,13 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/game.h"
 #include "engine/render/render_system.h"
@@ -15,7 +19,26 @@ namespace ke
 
 // [SECTION] SdlOffscreenTarget
 
-SdlOffscreenTarget::SdlOffscreenTarget(int width, int height)
+/// Worker threads for bands 1..n-1; band 0 draws on the calling thread.
+struct SdlOffscreenTarget::Pool
+{
+    std::vector<std::thread> threads;
+    std::mutex m;
+    std::condition_variable wake, done;
+    uint64_t job = 0;
+    int pending = 0;
+    bool quit = false;
+};
+
+static int AutoThreads(int height)
+{
+    unsigned hc = std::thread::hardware_concurrency();
+    int n = std::clamp(int(hc / 2), 1, 8);
+    if (const char* env = std::getenv("KEST_RENDER_THREADS"); env && std::atoi(env) > 0) n = std::atoi(env);
+    return std::clamp(n, 1, std::max(1, height / 64)); // bands of at least 64 rows
+}
+
+SdlOffscreenTarget::SdlOffscreenTarget(int width, int height, int threads)
     : width_(std::max(1, width)), height_(std::max(1, height))
 {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -24,25 +47,118 @@ SdlOffscreenTarget::SdlOffscreenTarget(int width, int height)
         LogError(Str("offscreen: cannot make a ", width_, "x", height_, " surface: ", SDL_GetError()));
         return;
     }
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_)
+    int n = threads > 0 ? std::min(threads, height_) : AutoThreads(height_);
+    for (int i = 0; i < n; ++i)
     {
-        LogError(Str("offscreen: cannot make a software renderer: ", SDL_GetError()));
+        Band b;
+        b.top = height_ * i / n;
+        b.bottom = height_ * (i + 1) / n;
+        b.view = i == 0 ? surface_
+                        : SDL_CreateRGBSurfaceWithFormatFrom(surface_->pixels, width_, height_, 32,
+                                                             surface_->pitch, SDL_PIXELFORMAT_ARGB8888);
+        b.renderer = b.view ? SDL_CreateSoftwareRenderer(b.view) : nullptr;
+        if (!b.renderer)
+        {
+            LogError(Str("offscreen: cannot make a software renderer: ", SDL_GetError()));
+            if (b.view && b.view != surface_) SDL_FreeSurface(b.view);
+            break;
+        }
+        b.raster = std::make_unique<SdlRasterizer>(b.renderer);
+        bands_.push_back(std::move(b));
+    }
+    if (int(bands_.size()) != n)
+    {
+        for (Band& b : bands_)
+        {
+            b.raster.reset();
+            SDL_DestroyRenderer(b.renderer);
+            if (b.view != surface_) SDL_FreeSurface(b.view);
+        }
+        bands_.clear();
         return;
     }
-    raster_ = std::make_unique<SdlRasterizer>(renderer_);
+    pool_ = std::make_unique<Pool>();
+    for (size_t i = 1; i < bands_.size(); ++i) pool_->threads.emplace_back([this, i] { Worker(i); });
 }
 
 SdlOffscreenTarget::~SdlOffscreenTarget()
 {
-    raster_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (pool_)
+    {
+        {
+            std::lock_guard lock(pool_->m);
+            pool_->quit = true;
+        }
+        pool_->wake.notify_all();
+        for (auto& t : pool_->threads) t.join();
+    }
+    for (Band& b : bands_)
+    {
+        b.raster.reset();
+        SDL_DestroyRenderer(b.renderer);
+        if (b.view != surface_) SDL_FreeSurface(b.view);
+    }
     if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SdlOffscreenTarget::DrawBand(size_t i)
+{
+    Band& b = bands_[i];
+    b.raster->DrawBand(*list_, *texts_, width_, height_, b.top, b.bottom);
+}
+
+void SdlOffscreenTarget::Worker(size_t band)
+{
+    uint64_t seen = 0;
+    for (;;)
+    {
+        {
+            std::unique_lock lock(pool_->m);
+            pool_->wake.wait(lock, [&] { return pool_->quit || pool_->job != seen; });
+            if (pool_->quit) return;
+            seen = pool_->job;
+        }
+        DrawBand(band);
+        {
+            std::lock_guard lock(pool_->m);
+            if (--pool_->pending == 0) pool_->done.notify_one();
+        }
+    }
 }
 
 void SdlOffscreenTarget::Draw(const DrawList& list, TextService& text)
 {
-    if (raster_) raster_->Draw(list, text, width_, height_);
+    if (bands_.empty()) return;
+    std::vector<TexturePtr> texts = SdlRasterizer::ResolveTexts(list, text, width_, height_);
+    list_ = &list;
+    texts_ = &texts;
+    if (bands_.size() > 1)
+    {
+        {
+            std::lock_guard lock(pool_->m);
+            pool_->pending = int(bands_.size()) - 1;
+            ++pool_->job;
+        }
+        pool_->wake.notify_all();
+    }
+    DrawBand(0);
+    if (bands_.size() > 1)
+    {
+        std::unique_lock lock(pool_->m);
+        pool_->done.wait(lock, [&] { return pool_->pending == 0; });
+    }
+    list_ = nullptr;
+    texts_ = nullptr;
+    text.EndFrame();
+    stats_ = {};
+    for (const Band& b : bands_)
+    {
+        const RasterStats& s = b.raster->stats();
+        stats_.geometryCalls += s.geometryCalls;
+        stats_.triangles += s.triangles;
+        stats_.texts += s.texts;
+        stats_.textureUploads += s.textureUploads;
+    }
 }
 
 bool SdlOffscreenTarget::SavePng(const std::string& path, std::string& error) const
@@ -71,7 +187,7 @@ Rgba8 SdlOffscreenTarget::Pixel(int x, int y) const
 
 Rgba8 SdlOffscreenTarget::PixelAtLogical(Vec2 p) const
 {
-    Letterbox b = raster_ ? raster_->letterbox() : Letterbox::Fit(float(width_), float(height_));
+    Letterbox b = Letterbox::Fit(float(width_), float(height_));
     return Pixel(int(std::floor(b.offset.x + p.x * b.scale)),
                  int(std::floor(b.offset.y + (kLogicalHeight - p.y) * b.scale)));
 }

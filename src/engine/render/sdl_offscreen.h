@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/sdl_raster.h"
 
@@ -16,20 +17,24 @@ namespace ke
 
 class Game;
 
-/// A software-rendered picture of the logical screen at `width` x `height` pixels.
+/// A software-rendered picture of the logical screen at `width` x `height` pixels. The picture is cut
+/// into horizontal bands drawn side by side on `threads` threads (0: chosen from the machine); the
+/// pixels are the same whatever the number.
 class SdlOffscreenTarget
 {
 public:
-    SdlOffscreenTarget(int width, int height);
+    SdlOffscreenTarget(int width, int height, int threads = 0);
     ~SdlOffscreenTarget();
     SdlOffscreenTarget(const SdlOffscreenTarget&) = delete;
     SdlOffscreenTarget& operator=(const SdlOffscreenTarget&) = delete;
 
     /// False when the surface or renderer could not be made (the reason is logged).
-    bool ok() const { return renderer_ != nullptr; }
+    bool ok() const { return !bands_.empty(); }
     int width() const { return width_; }
     int height() const { return height_; }
+    int threads() const { return int(bands_.size()); }
 
+    /// Draws `list` (text runs rasterised through `text` on this thread first).
     void Draw(const DrawList& list, TextService& text);
     /// Writes the last drawn picture; false with the reason in `error`.
     bool SavePng(const std::string& path, std::string& error) const;
@@ -37,13 +42,29 @@ public:
     Rgba8 Pixel(int x, int y) const;
     /// The pixel showing logical point `p` (origin bottom-left, y up).
     Rgba8 PixelAtLogical(Vec2 p) const;
-    const RasterStats& stats() const { return raster_->stats(); }
+    /// Totals of the last Draw over every band.
+    const RasterStats& stats() const { return stats_; }
 
 private:
+    struct Band
+    {
+        SDL_Surface* view = nullptr; // the shared pixels, with this band's own clip state
+        SDL_Renderer* renderer = nullptr;
+        std::unique_ptr<SdlRasterizer> raster;
+        int top = 0, bottom = 0;
+    };
+    void Worker(size_t band);
+    void DrawBand(size_t band);
+
     int width_, height_;
     SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<SdlRasterizer> raster_;
+    std::vector<Band> bands_;
+    RasterStats stats_;
+    // The frame being drawn, handed to the workers.
+    const DrawList* list_ = nullptr;
+    const std::vector<TexturePtr>* texts_ = nullptr;
+    struct Pool;
+    std::unique_ptr<Pool> pool_;
 };
 
 /// Screenshots and draw dumps a run asked for; shared by the window and headless backends.

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <climits>
+
 #include "engine/render/text.h"
 
 namespace ke
@@ -30,6 +32,8 @@ SdlRasterizer::~SdlRasterizer()
     for (auto& [_, u] : textures_) SDL_DestroyTexture(u.texture);
 }
 
+// [SECTION] Helpers
+
 SDL_Texture* SdlRasterizer::Upload(const Texture& t)
 {
     if (auto it = textures_.find(t.id()); it != textures_.end())
@@ -48,19 +52,29 @@ SDL_Texture* SdlRasterizer::Upload(const Texture& t)
     return tex;
 }
 
+SDL_Rect SdlRasterizer::ToOutput(const Rect& r) const
+{
+    // Pixel edges rounded the way triangle edges are: a pixel is in when its centre is.
+    int x0 = int(std::lround(box_.offset.x + r.x * box_.scale));
+    int x1 = int(std::lround(box_.offset.x + r.xMax() * box_.scale));
+    int y0 = int(std::lround(box_.offset.y + (kLogicalHeight - r.yMax()) * box_.scale));
+    int y1 = int(std::lround(box_.offset.y + (kLogicalHeight - r.y) * box_.scale));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void SdlRasterizer::ApplyClip(const DrawList& list, int clip)
 {
     if (clip == currentClip_) return;
     currentClip_ = clip;
     Rect r = clip >= 0 ? list.clipRects()[size_t(clip)].Intersect({0, 0, kLogicalWidth, kLogicalHeight})
                        : Rect{0, 0, kLogicalWidth, kLogicalHeight};
-    // Logical (y up) to output pixels (y down), rounded outwards.
+    // Logical (y up) to output pixels (y down), rounded outwards, then kept inside the band.
     float x0 = box_.offset.x + r.x * box_.scale, x1 = box_.offset.x + r.xMax() * box_.scale;
     float y0 = box_.offset.y + (kLogicalHeight - r.yMax()) * box_.scale;
     float y1 = box_.offset.y + (kLogicalHeight - r.y) * box_.scale;
-    SDL_Rect sr{int(std::floor(x0)), int(std::floor(y0)), 0, 0};
+    int top = std::max(int(std::floor(y0)), bandTop_), bottom = std::min(int(std::ceil(y1)), bandBottom_);
+    SDL_Rect sr{int(std::floor(x0)), top, 0, std::max(0, bottom - top)};
     sr.w = std::max(0, int(std::ceil(x1)) - sr.x);
-    sr.h = std::max(0, int(std::ceil(y1)) - sr.y);
     SDL_RenderSetClipRect(renderer_, &sr);
 }
 
@@ -70,10 +84,10 @@ static SDL_BlendMode ToSdl(BlendMode b, bool blended)
     return blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
 }
 
-void SdlRasterizer::FlushRun(const DrawList& list, size_t first, size_t end, const Texture* tex, bool blended,
-                             BlendMode mode)
+void SdlRasterizer::FlushRun(const DrawList& list, const uint32_t* indices, size_t count, const Texture* tex,
+                             bool blended, BlendMode mode)
 {
-    if (end <= first) return;
+    if (count == 0) return;
     SDL_Texture* st = tex ? Upload(*tex) : nullptr;
     if (tex && !st) return;
     SDL_BlendMode bm = ToSdl(mode, blended);
@@ -84,19 +98,49 @@ void SdlRasterizer::FlushRun(const DrawList& list, size_t first, size_t end, con
     const DrawVertex* v = list.vertices().data();
     SDL_RenderGeometryRaw(renderer_, st, xy_.data(), int(sizeof(float) * 2),
                           reinterpret_cast<const SDL_Color*>(&v->color), int(sizeof(DrawVertex)), &v->uv.x,
-                          int(sizeof(DrawVertex)), int(list.vertices().size()), list.indices().data() + first,
-                          int(end - first), 4);
+                          int(sizeof(DrawVertex)), int(list.vertices().size()), indices, int(count), 4);
     ++stats_.geometryCalls;
-    stats_.triangles += int((end - first) / 3);
+    stats_.triangles += int(count / 3);
 }
 
-void SdlRasterizer::DrawText(const DrawList& list, const DrawCmd& cmd, TextService& text)
+void SdlRasterizer::ClearBars(int width, int height)
 {
+    SDL_Rect screen = ToOutput({0, 0, kLogicalWidth, kLogicalHeight});
+    SDL_Rect bars[4] = {{0, 0, width, screen.y},
+                        {0, screen.y + screen.h, width, height - screen.y - screen.h},
+                        {0, screen.y, screen.x, screen.h},
+                        {screen.x + screen.w, screen.y, width - screen.x - screen.w, screen.h}};
+    for (const SDL_Rect& b : bars)
+        if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer_, &b);
+}
+
+void SdlRasterizer::FillRect(const DrawList& list, const DrawCmd& cmd)
+{
+    const DrawVertex& v = list.vertices()[list.indices()[cmd.firstIndex]];
+    SDL_Rect r = ToOutput(list.BoundsOf(cmd));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, v.color.r, v.color.g, v.color.b, 255);
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+// [SECTION] Text
+
+std::vector<TexturePtr> SdlRasterizer::ResolveTexts(const DrawList& list, TextService& text, int width,
+                                                    int height)
+{
+    Letterbox box = Letterbox::Fit(float(width), float(height));
+    std::vector<TexturePtr> out;
+    out.reserve(list.texts().size());
+    for (const TextRun& run : list.texts())
+        out.push_back(text.Rasterize(run.style, run.text, box.scale * run.transform.UniformScale()));
+    return out;
+}
+
+void SdlRasterizer::DrawText(const DrawList& list, const DrawCmd& cmd, const std::vector<TexturePtr>& texts)
+{
+    if (size_t(cmd.text) >= texts.size() || !texts[size_t(cmd.text)]) return;
     const TextRun& run = list.texts()[size_t(cmd.text)];
-    TexturePtr tex = text.Rasterize(run.style, run.text, box_.scale * run.transform.UniformScale());
-    if (!tex) return;
-    frameTextures_.push_back(tex);
-    SDL_Texture* st = Upload(*tex);
+    SDL_Texture* st = Upload(*texts[size_t(cmd.text)]);
     if (!st) return;
     SDL_SetTextureBlendMode(st, SDL_BLENDMODE_BLEND);
     auto out = [this](Vec2 p) {
@@ -121,18 +165,81 @@ void SdlRasterizer::DrawText(const DrawList& list, const DrawCmd& cmd, TextServi
     SDL_RenderGeometry(renderer_, st, q, 4, idx, 6);
 }
 
+// [SECTION] Triangles
+
+void SdlRasterizer::DrawTriangles(const DrawList& list, const DrawCmd& cmd)
+{
+    const uint32_t* idx = list.indices().data();
+    size_t first = cmd.firstIndex, end = size_t(cmd.firstIndex) + cmd.indexCount;
+    bool split = software_ && !cmd.texture && cmd.blend == BlendMode::Normal;
+    if (!split && fullBand_)
+    {
+        FlushRun(list, idx + first, end - first, cmd.texture, true, cmd.blend);
+        return;
+    }
+    // Keep the triangles that reach the band, in runs of the same opacity: on a software renderer
+    // blending costs a temporary surface per triangle, so opaque runs go without it.
+    const auto& verts = list.vertices();
+    const float top = float(bandTop_) - 1, bottom = float(bandBottom_) + 1;
+    runIdx_.clear();
+    bool runBlended = !split;
+    for (size_t i = first; i + 2 < end; i += 3)
+    {
+        uint32_t a = idx[i], b = idx[i + 1], c = idx[i + 2];
+        if (!fullBand_)
+        {
+            float ya = xy_[2 * a + 1], yb = xy_[2 * b + 1], yc = xy_[2 * c + 1];
+            if (std::max({ya, yb, yc}) < top || std::min({ya, yb, yc}) > bottom) continue;
+        }
+        bool blended = !split || verts[a].color.a < 255 || verts[b].color.a < 255 || verts[c].color.a < 255;
+        if (blended != runBlended && !runIdx_.empty())
+        {
+            FlushRun(list, runIdx_.data(), runIdx_.size(), cmd.texture, runBlended, cmd.blend);
+            runIdx_.clear();
+        }
+        runBlended = blended;
+        runIdx_.insert(runIdx_.end(), {a, b, c});
+    }
+    FlushRun(list, runIdx_.data(), runIdx_.size(), cmd.texture, runBlended, cmd.blend);
+}
+
+// [SECTION] Frames
+
 void SdlRasterizer::Draw(const DrawList& list, TextService& text, int width, int height)
+{
+    std::vector<TexturePtr> texts = ResolveTexts(list, text, width, height);
+    DrawBand(list, texts, width, height, 0, height);
+    text.EndFrame();
+}
+
+void SdlRasterizer::DrawBand(const DrawList& list, const std::vector<TexturePtr>& texts, int width,
+                             int height, int bandTop, int bandBottom)
 {
     ++frame_;
     stats_ = {};
     box_ = Letterbox::Fit(float(width), float(height));
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    bandTop_ = std::clamp(bandTop, 0, height);
+    bandBottom_ = std::clamp(bandBottom, bandTop_, height);
+    fullBand_ = bandTop_ == 0 && bandBottom_ == height;
+    SDL_Rect band{0, bandTop_, width, bandBottom_ - bandTop_};
+    SDL_RenderSetClipRect(renderer_, &band);
+    currentClip_ = -2;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    currentClip_ = -2;
+    // A first command that fills the whole screen (a camera's clear) leaves only the bars to clear.
+    const auto& cmds = list.commands();
+    bool covered = false;
+    if (!cmds.empty() && cmds[0].solidRect && cmds[0].clip < 0)
+    {
+        Rect b = list.BoundsOf(cmds[0]);
+        covered = b.Contains({0, 0}) && b.Contains({kLogicalWidth, kLogicalHeight});
+    }
+    if (covered)
+        ClearBars(width, height);
+    else
+        SDL_RenderFillRect(renderer_, &band);
 
-    // Every vertex to output pixels once; runs then index into the whole array.
+    // Every vertex to output pixels once; runs index into the whole array.
     const auto& verts = list.vertices();
     xy_.resize(verts.size() * 2);
     for (size_t i = 0; i < verts.size(); ++i)
@@ -140,42 +247,18 @@ void SdlRasterizer::Draw(const DrawList& list, TextService& text, int width, int
         xy_[2 * i] = box_.offset.x + verts[i].pos.x * box_.scale;
         xy_[2 * i + 1] = box_.offset.y + (kLogicalHeight - verts[i].pos.y) * box_.scale;
     }
-    const uint32_t* idx = list.indices().data();
-    for (const DrawCmd& cmd : list.commands())
+    for (const DrawCmd& cmd : cmds)
     {
         ApplyClip(list, cmd.clip);
         if (cmd.text >= 0)
-        {
-            DrawText(list, cmd, text);
-            continue;
-        }
-        size_t first = cmd.firstIndex, end = size_t(cmd.firstIndex) + cmd.indexCount;
-        if (!software_ || cmd.texture || cmd.blend != BlendMode::Normal)
-        {
-            FlushRun(list, first, end, cmd.texture, true, cmd.blend);
-            continue;
-        }
-        // Software: blending costs a temporary surface per triangle, so opaque runs go without it.
-        size_t runStart = first;
-        bool runBlended = false;
-        for (size_t i = first; i < end; i += 3)
-        {
-            bool blended = verts[idx[i]].color.a < 255 || verts[idx[i + 1]].color.a < 255 ||
-                           verts[idx[i + 2]].color.a < 255;
-            if (i == first)
-                runBlended = blended;
-            else if (blended != runBlended)
-            {
-                FlushRun(list, runStart, i, nullptr, runBlended, cmd.blend);
-                runStart = i;
-                runBlended = blended;
-            }
-        }
-        FlushRun(list, runStart, end, nullptr, runBlended, cmd.blend);
+            DrawText(list, cmd, texts);
+        else if (cmd.solidRect)
+            FillRect(list, cmd);
+        else
+            DrawTriangles(list, cmd);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
-    frameTextures_.clear();
     // Uploads unused for a while go (text runs come and go with the UI).
     for (auto it = textures_.begin(); it != textures_.end();)
         if (it->second.lastUsed + 120 < frame_)
@@ -185,7 +268,6 @@ void SdlRasterizer::Draw(const DrawList& list, TextService& text, int width, int
         }
         else
             ++it;
-    text.EndFrame();
 }
 
 } // namespace ke

@@ -2,7 +2,9 @@
 // surface). The logical screen is letterboxed into the output: scaled uniformly, centred, black bars.
 //
 // Opaque triangle runs go out with blending off and translucent ones with blending on (SDL's software
-// path is much slower for blended triangles), each run in one SDL_RenderGeometry call.
+// path is much slower for blended triangles), each run in one SDL_RenderGeometry call. A rasterizer can be
+// limited to a band of output rows, so that several can fill one picture side by side on threads; text
+// runs are then rasterised beforehand on the game's thread (ResolveTexts).
 #pragma once
 
 #include <memory>
@@ -14,6 +16,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace ke
 {
@@ -36,8 +39,15 @@ public:
     SdlRasterizer(const SdlRasterizer&) = delete;
     SdlRasterizer& operator=(const SdlRasterizer&) = delete;
 
-    /// Draws `list` into an output of `width` x `height` pixels (the whole output is cleared first).
+    /// Draws `list` into an output of `width` x `height` pixels (cleared first), then ages the text cache.
     void Draw(const DrawList& list, TextService& text, int width, int height);
+    /// The textures of the list's text runs (by text index) for an output of that size. Call on the
+    /// thread that owns `text`.
+    static std::vector<TexturePtr> ResolveTexts(const DrawList& list, TextService& text, int width,
+                                                int height);
+    /// Draws `list` with texts from ResolveTexts, touching only output rows [bandTop, bandBottom).
+    void DrawBand(const DrawList& list, const std::vector<TexturePtr>& texts, int width, int height,
+                  int bandTop, int bandBottom);
     /// Where the logical screen landed in the last Draw (output pixels).
     const Letterbox& letterbox() const { return box_; }
     const RasterStats& stats() const { return stats_; }
@@ -46,10 +56,14 @@ public:
 
 private:
     SDL_Texture* Upload(const Texture& t);
-    void FlushRun(const DrawList& list, size_t first, size_t end, const Texture* tex, bool blended,
-                  BlendMode mode);
+    void FlushRun(const DrawList& list, const uint32_t* indices, size_t count, const Texture* tex,
+                  bool blended, BlendMode mode);
+    void DrawTriangles(const DrawList& list, const DrawCmd& cmd);
     void ApplyClip(const DrawList& list, int clip);
-    void DrawText(const DrawList& list, const DrawCmd& cmd, TextService& text);
+    SDL_Rect ToOutput(const Rect& r) const;
+    void ClearBars(int width, int height);
+    void FillRect(const DrawList& list, const DrawCmd& cmd);
+    void DrawText(const DrawList& list, const DrawCmd& cmd, const std::vector<TexturePtr>& texts);
 
     SDL_Renderer* renderer_;
     Letterbox box_;
@@ -60,8 +74,10 @@ private:
         uint64_t lastUsed;
     };
     std::unordered_map<uint64_t, Uploaded> textures_; // by Texture::id, dropped when unused for a while
-    std::vector<TexturePtr> frameTextures_;           // keep text runs alive while they draw
     std::vector<float> xy_;                           // every vertex in output pixels
+    std::vector<uint32_t> runIdx_;                    // triangles of a run that touch the band
+    int bandTop_ = 0, bandBottom_ = 0;
+    bool fullBand_ = true;
     int currentClip_ = -2;
     bool software_ = false;
     uint64_t frame_ = 0;

@@ -62,7 +62,11 @@ namespace tess
 int CircleSegments(float radius, int requested)
 {
     if (requested >= 3) return std::min(requested, 256);
-    return std::clamp(int(std::lround(radius * 0.5f)) + 8, 12, 48);
+    // Enough segments that no chord strays more than about half a sprite pixel from the circle.
+    constexpr float kTolerance = 0.6f;
+    if (radius <= kTolerance) return 8;
+    float step = 2 * std::acos(std::max(-1.0f, 1 - kTolerance / radius));
+    return std::clamp(int(std::ceil(2 * kPi / step)), 8, 64);
 }
 
 Loop EllipseLoop(Vec2 c, float rx, float ry, float rotationDeg, int segments)
@@ -70,6 +74,11 @@ Loop EllipseLoop(Vec2 c, float rx, float ry, float rotationDeg, int segments)
     Loop out;
     out.reserve(size_t(segments));
     float rot = rotationDeg * kDeg2Rad, cr = std::cos(rot), sr = std::sin(rot);
+    // Push the corners out a little so the polygon has the ellipse's area (edges then cut in and out).
+    float step = 2 * kPi / float(segments);
+    float grow = std::sqrt(step / std::sin(step));
+    rx *= grow;
+    ry *= grow;
     for (int i = 0; i < segments; ++i)
     {
         // Start at the bottom so the zigzag begins at the lowest point of an unrotated ellipse.
@@ -89,7 +98,8 @@ Loop BoxLoop(Vec2 c, Vec2 size, float corner, float rotationDeg)
         local = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
     else
     {
-        int k = std::clamp(int(corner / 4.0f), 2, 6);
+        // Corner arcs: a bevel for small radii, more points as they grow.
+        int k = corner < 5 ? 1 : corner < 12 ? 2 : corner < 24 ? 3 : std::clamp(int(corner / 8), 3, 8);
         const Vec2 centres[4] = {{hw - corner, -hh + corner},
                                  {hw - corner, hh - corner},
                                  {-hw + corner, hh - corner},
