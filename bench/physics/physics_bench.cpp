@@ -202,6 +202,8 @@ BENCHMARK(BM_OurWorld)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitio
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {} // no colour codes: the last line is read by scripts
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
