@@ -144,7 +144,6 @@ private:
     int layer_ = 0;
     bool attached_ = false;
     bool shapeDirty_ = true;
-    bool warned_ = false;
     mutable uint8_t handlers_ = 0;
     mutable bool handlersKnown_ = false;
     mutable uint32_t handlersKey_[2] = {0, 0};

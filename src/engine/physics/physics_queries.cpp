@@ -110,7 +110,6 @@ struct OverlapQuery
     const std::function<bool(const Collider2D*)>* accept;
     const std::function<bool(b2Fixture*, int32)>* test;
     std::vector<Collider2D*>* out;
-    bool first = false;
     bool QueryCallback(int32 proxyId)
     {
         auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
@@ -118,17 +117,17 @@ struct OverlapQuery
         if (!(*accept)(c) || std::find(out->begin(), out->end(), c) != out->end()) return true;
         if (!(*test)(proxy->fixture, proxy->childIndex)) return true;
         out->push_back(c);
-        return !first;
+        return true;
     }
 };
 
-std::vector<Collider2D*> Overlap(const b2World& w, const b2AABB& box, bool first,
+std::vector<Collider2D*> Overlap(const b2World& w, const b2AABB& box,
                                  const std::function<bool(const Collider2D*)>& accept,
                                  const std::function<bool(b2Fixture*, int32)>& test)
 {
     std::vector<Collider2D*> out;
     const b2BroadPhase& bp = w.GetContactManager().m_broadPhase;
-    OverlapQuery q{&bp, &accept, &test, &out, first};
+    OverlapQuery q{&bp, &accept, &test, &out};
     bp.Query(&q, box);
     return out;
 }
@@ -148,7 +147,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(Vec2 p, uint32_t layerMas
     box.lowerBound = {p.x, p.y};
     box.upperBound = {p.x, p.y};
     return Overlap(
-        *world_, box, false, [&](const Collider2D* c) { return Reports(c, layerMask, triggers); },
+        *world_, box, [&](const Collider2D* c) { return Reports(c, layerMask, triggers); },
         [&](b2Fixture* f, int32) {
             return f->TestPoint({p.x, p.y});
         });
@@ -172,7 +171,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radiu
     box.lowerBound = {center.x - radius, center.y - radius};
     box.upperBound = {center.x + radius, center.y + radius};
     return Overlap(
-        *world_, box, false, [&](const Collider2D* c) { return Reports(c, layerMask, triggers); },
+        *world_, box, [&](const Collider2D* c) { return Reports(c, layerMask, triggers); },
         [&](b2Fixture* f, int32 child) { return ShapeOverlaps(circle, f, child); });
 }
 
@@ -197,7 +196,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapBoxAll(Vec2 center, Vec2 size, flo
     identity.SetIdentity();
     box.ComputeAABB(&aabb, identity, 0);
     return Overlap(
-        *world_, aabb, false, [&](const Collider2D* c) { return Reports(c, layerMask, triggers); },
+        *world_, aabb, [&](const Collider2D* c) { return Reports(c, layerMask, triggers); },
         [&](b2Fixture* f, int32 child) { return ShapeOverlaps(box, f, child); });
 }
 

@@ -123,7 +123,6 @@ private:
     Vec2 velocity_;             // kept while there is no body
     float angularVelocity_ = 0; // degrees per second, kept while there is no body
     uint32_t seenVersion_ = 0;  // transform version the body pose matches
-    bool poseSynced_ = false;
     // A MovePosition/MoveRotation waiting for the next step, and the velocity to restore after it.
     bool movePending_ = false;
     bool rotatePending_ = false;
