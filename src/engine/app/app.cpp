@@ -4,7 +4,10 @@
 #include <cstdio>
 
 #include "engine/app/script.h"
+#include "engine/anim/anim_types.h"
 #include "engine/assets/registry.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics/physics_types.h"
 #include "engine/render/render_system.h"
 #include "engine/storage/memory_store.h"
 #include "engine/storage/sqlite_store.h"
@@ -17,7 +20,11 @@ namespace ke
 void RegisterEngineTypes()
 {
     RegisterCoreTypes();
+    RegisterPhysicsTypes();
+    RegisterAnimTypes();
+    RegisterRenderTypes();
     RegisterUiTypes();
+    RegisterAudioTypes();
 }
 
 void InstallPrefs(Game& game, const AppOptions& options)
