@@ -140,6 +140,15 @@ void SdlRasterizer::DrawText(const DrawList& list, const DrawCmd& cmd, const std
 {
     if (size_t(cmd.text) >= texts.size() || !texts[size_t(cmd.text)]) return;
     const TextRun& run = list.texts()[size_t(cmd.text)];
+    const Affine2& m = run.transform;
+    Vec2 tl = run.topLeft, sz = run.size;
+    if (!fullBand_)
+    {
+        Rect b = m.ApplyRect({tl.x, tl.y - sz.y, sz.x, sz.y});
+        float top = box_.offset.y + (kLogicalHeight - b.yMax()) * box_.scale;
+        float bottom = box_.offset.y + (kLogicalHeight - b.y) * box_.scale;
+        if (bottom < float(bandTop_) || top > float(bandBottom_)) return;
+    }
     SDL_Texture* st = Upload(*texts[size_t(cmd.text)]);
     if (!st) return;
     SDL_SetTextureBlendMode(st, SDL_BLENDMODE_BLEND);
@@ -147,8 +156,6 @@ void SdlRasterizer::DrawText(const DrawList& list, const DrawCmd& cmd, const std
         return SDL_FPoint{box_.offset.x + p.x * box_.scale,
                           box_.offset.y + (kLogicalHeight - p.y) * box_.scale};
     };
-    const Affine2& m = run.transform;
-    Vec2 tl = run.topLeft, sz = run.size;
     ++stats_.texts;
     if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0)
     {

@@ -150,6 +150,34 @@ TEST_F(RenderTest, TestSceneDrawsWhereItsObjectsAre)
     EXPECT_TRUE(PixelIs(target, p, kCyan, 12));
 }
 
+TEST_F(RenderTest, BandsOnThreadsGiveTheSamePicture)
+{
+    TestScene s = TestScene::Make(scene());
+    s.burst->startColor2 = ke::Color(1, 1, 1, 0.5f); // some blended particles too
+    s.burst->Emit(30);
+    ke::CanvasPassDef pass;
+    pass.draw = [](ke::CanvasDrawContext& ctx)
+    {
+        ctx.list.AddText(ctx.text, {ke::FontFace::Bold, 90, ke::Color::White(), 4}, "LEVEL 12", {200, 1010});
+        ctx.list.PushClipRect({100, 300, 500, 333});
+        ctx.list.AddRoundRectFilled({0, 0, 1080, 1920}, 40, ke::Color(1, 0.6f, 0.1f, 0.7f));
+        ctx.list.PopClipRect();
+    };
+    rs().AddCanvasPass(pass);
+    h.RunFrames(20);
+    const ke::DrawList& list = rs().BuildFrame();
+    ke::SdlOffscreenTarget one(300, 640, 1), many(300, 640, 7); // letterboxed: bars above and below
+    one.Draw(list, game().Service<ke::TextService>());
+    many.Draw(list, game().Service<ke::TextService>());
+    ASSERT_EQ(many.threads(), 7);
+    int differ = 0;
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 300; ++x) differ += !(one.Pixel(x, y) == many.Pixel(x, y));
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(one.Pixel(150, 2), (ke::Rgba8{0, 0, 0, 255})); // a bar
+    EXPECT_GE(many.stats().geometryCalls, 7);
+}
+
 TEST_F(RenderTest, CaptureWritesScreenshotsAndTheDrawDump)
 {
     TestScene::Make(scene());

@@ -1,0 +1,279 @@
+// Particles, trails and the sprite exploder.
+#include "render_fixture.h"
+
+#include "engine/assets/template.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_exploder.h"
+#include "engine/render/trail_renderer.h"
+
+using namespace kt;
+
+namespace
+{
+
+ke::ParticleSystem* MakeBurst(ke::Scene& scene, const std::string& name, int count,
+                              ke::Transform* parent = nullptr)
+{
+    ke::GameObject* go = scene.CreateObject(name, parent);
+    auto* p = go->AddComponent<ke::ParticleSystem>();
+    p->bursts = {{0, count}};
+    p->lifetime = {1};
+    p->speed = {2};
+    p->angle = 360;
+    return p;
+}
+
+float MaxDistance(const ke::ParticleSystem& p, ke::Vec2 from)
+{
+    float d = 0;
+    for (int i = 0; i < p.particleCount(); ++i)
+        d = std::max(d, ke::Distance(p.ParticleWorldPosition(i), from));
+    return d;
+}
+
+} // namespace
+
+TEST_F(RenderTest, ParticlesBurstFlyAndDieOnTime)
+{
+    ke::ParticleSystem* p = MakeBurst(scene(), "Blood", 12);
+    p->lifetime = {0.5f};
+    p->gravity = 1;
+    p->angle = 0; // straight down
+    p->direction = -90;
+    p->Play();
+    EXPECT_EQ(p->particleCount(), 12); // a burst at 0 shows at once
+    EXPECT_TRUE(p->isPlaying());
+    h.RunFrames(15); // 0.25 s
+    EXPECT_EQ(p->particleCount(), 12);
+    EXPECT_NEAR(MaxDistance(*p, {}), 2 * 0.25f + 0.5f * 9.81f * 0.0625f, 0.03f);
+    float lowest = 0;
+    for (int i = 0; i < p->particleCount(); ++i) lowest = std::min(lowest, p->ParticleWorldPosition(i).y);
+    EXPECT_LT(lowest, -0.5f); // gravity pulls down
+    h.RunFrames(16);
+    EXPECT_EQ(p->particleCount(), 0);
+    EXPECT_TRUE(p->isAlive()); // its one-second cycle is still running
+    h.RunFrames(30);
+    EXPECT_FALSE(p->isAlive());
+
+    // A steady rate for a looping system: 30 a second.
+    p->bursts.clear();
+    p->rate = 30;
+    p->loop = true;
+    p->lifetime = {10};
+    p->Play();
+    h.RunFrames(60);
+    EXPECT_NEAR(p->particleCount(), 30, 1);
+    p->Stop();
+    h.RunFrames(30);
+    EXPECT_NEAR(p->particleCount(), 30, 1); // stopped emitting; the live ones stay
+    p->Clear();
+    EXPECT_EQ(p->particleCount(), 0);
+    // maxParticles caps
+    p->maxParticles = 5;
+    p->Emit(50);
+    EXPECT_EQ(p->particleCount(), 5);
+}
+
+TEST_F(RenderTest, ParticlesFollowOrLeaveTheirObjectAndHonourHierarchyScale)
+{
+    ke::GameObject* parent = scene().CreateObject("Enemy");
+    ke::ParticleSystem* world = MakeBurst(scene(), "World", 20, parent->transform());
+    ke::ParticleSystem* local = MakeBurst(scene(), "Local", 20, parent->transform());
+    local->space = ke::SimulationSpace::Local;
+    world->Play(false);
+    local->Play(false);
+    h.RunFrames(15);
+    parent->transform()->SetPosition({5, 0, 0});
+    h.RunFrames(1);
+    // Local particles moved with the object, world ones stayed where they were emitted.
+    EXPECT_LT(MaxDistance(*world, {0, 0}), 0.6f);
+    EXPECT_LT(MaxDistance(*local, {5, 0}), 0.6f);
+
+    // A parent scaled by 2.2 (an elite) spreads the burst 2.2 times as far.
+    ke::GameObject* elite = scene().CreateObject("Elite");
+    elite->transform()->SetLocalScale({2.2f, 2.2f, 1});
+    ke::ParticleSystem* big = MakeBurst(scene(), "Big", 20, elite->transform());
+    ke::ParticleSystem* small = MakeBurst(scene(), "Small", 20);
+    big->speed = small->speed = {2};
+    big->Play();
+    small->Play();
+    h.RunFrames(15);
+    EXPECT_NEAR(MaxDistance(*big, {}), 2.2f * MaxDistance(*small, {}), 0.05f);
+    MakeCamera();
+    rs().SetRecording(true);
+    rs().BuildFrame();
+    EXPECT_NEAR(Record("Elite/Big")->bounds.w, 2.2f * Record("Small")->bounds.w, 15.0f);
+
+    // Play with children starts the systems below too.
+    ke::ParticleSystem* child = MakeBurst(scene(), "Spark", 4, big->transform());
+    child->Stop(false, true);
+    big->Play();
+    EXPECT_EQ(child->particleCount(), 4);
+}
+
+TEST_F(RenderTest, ParticlesRepeatWithTheSeedAndDifferWithout)
+{
+    auto trace = [](uint64_t seed)
+    {
+        kt::Harness other({seed});
+        ke::GameObject* go = other.scene().CreateObject("Fire");
+        auto* p = go->AddComponent<ke::ParticleSystem>();
+        p->bursts = {{0, 10}};
+        p->speed = {1, 3};
+        p->Play();
+        other.RunFrames(10);
+        std::vector<float> out;
+        for (int i = 0; i < p->particleCount(); ++i) out.push_back(p->ParticleWorldPosition(i).x);
+        return out;
+    };
+    EXPECT_EQ(trace(3), trace(3));
+    EXPECT_NE(trace(3), trace(4));
+}
+
+TEST_F(RenderTest, TrailsKeepTheirTimeAndStopOrClearOnRequest)
+{
+    ke::GameObject* go = scene().CreateObject("Blade");
+    auto* t = go->AddComponent<ke::TrailRenderer>();
+    t->time = 0.25f;
+    t->minVertexDistance = 0.01f;
+    for (int i = 0; i < 30; ++i)
+    {
+        go->transform()->SetPosition({float(i) * 0.1f, 0, 0});
+        h.RunFrames(1);
+    }
+    // 0.25 s of samples at 60 a second.
+    EXPECT_NEAR(t->positionCount(), 15, 1);
+    EXPECT_NEAR(t->GetPosition(0).x, 1.5f, 0.11f);
+    t->emitting = false;
+    h.RunFrames(5);
+    EXPECT_NEAR(t->positionCount(), 10, 1);
+    h.RunFrames(20);
+    EXPECT_EQ(t->positionCount(), 0);
+    t->emitting = true;
+    h.RunFrames(3);
+    EXPECT_EQ(t->positionCount(), 1); // standing still adds nothing new
+    go->transform()->SetPosition({9, 0, 0});
+    h.RunFrames(1);
+    EXPECT_EQ(t->positionCount(), 2);
+    t->Clear();
+    EXPECT_EQ(t->positionCount(), 0);
+    // A deactivated trail object stops sampling.
+    go->SetActive(false);
+    go->transform()->SetPosition({0, 0, 0});
+    h.RunFrames(2);
+    EXPECT_EQ(t->positionCount(), 0);
+}
+
+TEST_F(RenderTest, TrailsDrawAWideningRibbonWithTheirGradient)
+{
+    MakeCamera();
+    ke::GameObject* go = scene().CreateObject("Trail");
+    auto* t = go->AddComponent<ke::TrailRenderer>();
+    t->time = 1;
+    t->startWidth = 1;
+    t->endWidth = 0;
+    t->colorGradient = ke::Gradient(ke::Color::Hex(0xFF0000), ke::Color::Hex(0x0000FF));
+    for (int i = 0; i <= 30; ++i)
+    {
+        go->transform()->SetPosition({-3 + float(i) * 0.1f, 0, 0});
+        h.RunFrames(1);
+    }
+    const ke::DrawList& l = Build();
+    const ke::DrawRecord* r = Record("Trail");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->kind, "trail");
+    EXPECT_NEAR(r->bounds.h, 108, 3); // one unit at the head
+    // Head red and wide, tail towards blue and thin.
+    ke::Rgba8 head{}, tail{};
+    float headX = -1e9f, tailX = 1e9f;
+    for (size_t i = 4; i < l.vertices().size(); ++i) // after the camera's clear
+    {
+        const ke::DrawVertex& v = l.vertices()[i];
+        if (v.pos.x > headX) headX = v.pos.x, head = v.color;
+        if (v.pos.x < tailX) tailX = v.pos.x, tail = v.color;
+    }
+    EXPECT_GT(head.r, 240);
+    EXPECT_GT(tail.b, 100);
+    EXPECT_GT(tail.b, head.b);
+}
+
+TEST_F(RenderTest, ExploderShattersSpritesIntoFallingFragmentsFromAPool)
+{
+    MakeCamera();
+    ke::GameObject* fx = scene().CreateObject("SpriteExploder");
+    auto* ex = fx->AddComponent<ke::SpriteExploder>();
+    ex->fragmentsPerSprite = 6;
+    ex->poolSize = 10;
+    auto* corpse = AddSprite("Enemy/corpse", {1, 2, 0},
+                             Disc(ke::Color::Hex(0xE63946), 0.5f, 6, ke::Color::Hex(0x1E1B2E)));
+    corpse->gameObject()->AddComponent<ke::Explodable>();
+    auto* hero = AddSprite("Hero", {1.5f, 2, 0}, Square(ke::Color::White())); // near, not explodable
+    auto* far = AddSprite("Far", {6, 2, 0}, Square(ke::Color::White()));
+    far->gameObject()->AddComponent<ke::Explodable>();
+
+    fx->transform()->SetPosition({1, 2, 0});
+    ex->radius = 1;
+    EXPECT_EQ(ex->Explode(), 1);
+    EXPECT_FALSE(corpse->enabled());
+    EXPECT_TRUE(hero->enabled());
+    EXPECT_TRUE(far->enabled());
+    int made = ex->activeFragments();
+    EXPECT_GE(made, 4);
+    EXPECT_LE(made, 6);
+
+    // The fragments hold the sprite's triangles: together they cover its area.
+    Build();
+    float area = 0;
+    int frags = 0;
+    for (auto& r : rs().frame().records())
+        if (r.path == "Fragment") ++frags, area += r.bounds.w * r.bounds.h;
+    EXPECT_EQ(frags, made);
+    EXPECT_GT(area, 108 * 108 * 0.6f);
+
+    // They fly out and fall.
+    std::vector<std::pair<ke::GameObject*, float>> pieces;
+    for (ke::Transform* root : scene().roots())
+        if (root->gameObject()->name() == "Fragment" && root->gameObject()->activeSelf())
+            pieces.emplace_back(root->gameObject(), root->position().y);
+    ASSERT_EQ(int(pieces.size()), made);
+    h.RunFrames(120);
+    for (auto& [p, y] : pieces) EXPECT_LT(p->transform()->position().y, y - 2);
+
+    // Shatter works on any renderer; the pool reuses the oldest pieces once full.
+    ex->poolSize = made + 3;
+    EXPECT_TRUE(ex->Shatter(far)); // two triangles: up to two pieces each
+    EXPECT_TRUE(ex->Shatter(hero));
+    EXPECT_EQ(ex->activeFragments(), made + 3);
+    EXPECT_FALSE(ex->Shatter(nullptr));
+    ex->DeactivateAll();
+    EXPECT_EQ(ex->activeFragments(), 0);
+    scene().Destroy(fx);
+    h.RunFrames(1);
+    EXPECT_EQ(scene().Find("Fragment", true), nullptr);
+}
+
+TEST_F(RenderTest, EffectTemplatesReadTheirFields)
+{
+    Write("Fx.prefab", R"({"name": "Effect_Enemy_fire", "components": [
+        {"type": "ParticleSystem", "bursts": [{"time": 0, "count": 7}], "lifetime": [0.5, 1], "speed": 3,
+         "startColor": "#FF9F1C", "colorOverLifetime": ["#FFFFFF", "#FFFFFF00"], "sizeOverLifetime": [1, 0],
+         "space": "local", "shape": "circle", "radius": 0.2, "gravity": -0.3, "sortingOrder": 5},
+        {"type": "TrailRenderer", "time": 0.2, "startWidth": 0.3, "colorGradient": [{"t": 0, "color": "#FFD166"}, {"t": 1, "color": "#FFD16600"}]}]})");
+    ke::GameObject* go = ke::InstantiatePath("Fx.prefab");
+    ASSERT_TRUE(go);
+    auto* p = go->GetComponent<ke::ParticleSystem>();
+    EXPECT_EQ(p->particleCount(), 7); // played on awake with its fields in place
+    EXPECT_EQ(p->space, ke::SimulationSpace::Local);
+    EXPECT_EQ(p->shape, ke::EmitShape::Circle);
+    EXPECT_FLOAT_EQ(p->lifetime.max, 1);
+    EXPECT_EQ(p->sortingOrder, 5);
+    auto* t = go->GetComponent<ke::TrailRenderer>();
+    EXPECT_FLOAT_EQ(t->time, 0.2f);
+    EXPECT_EQ(ke::ToRgba8(t->colorGradient.Evaluate(1)).a, 0);
+
+    Write("Bad.prefab", R"({"name": "Bad", "components": [{"type": "ParticleSystem", "space": "galaxy"}]})");
+    std::string err;
+    EXPECT_FALSE(loader().TryLoad<ke::Template>("Bad.prefab", err));
+    EXPECT_NE(err.find("Bad.prefab"), std::string::npos) << err;
+    EXPECT_NE(err.find("space"), std::string::npos) << err;
+}
