@@ -6,8 +6,8 @@ TEST(CommandLine, ParsesValuesAndRejectsBadOnesInOneLine)
 {
     kest::CommandLine cl;
     std::string err;
-    ASSERT_TRUE(kest::ParseCommandLine({"--headless", "--frames", "600", "--seed=42", "--log-mask", "0x80000000",
-                                        "--data-dir", "/tmp/k", "--seconds", "1.5"},
+    ASSERT_TRUE(kest::ParseCommandLine({"--headless", "--frames", "600", "--seed=42", "--log-mask",
+                                        "0x80000000", "--data-dir", "/tmp/k", "--seconds", "1.5"},
                                        cl, err))
         << err;
     EXPECT_TRUE(cl.app.headless);
@@ -18,8 +18,8 @@ TEST(CommandLine, ParsesValuesAndRejectsBadOnesInOneLine)
     EXPECT_DOUBLE_EQ(cl.app.seconds, 1.5);
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--seconds", "x"},
-        {"--seed", "1.5"}, {"--log-mask", "zz"}, {"--headless=1"}, {"--data-dir", ""},
+        {"--bogus"},       {"--frames"},         {"--frames", "ten"}, {"--frames", "-3"}, {"--seconds", "x"},
+        {"--seed", "1.5"}, {"--log-mask", "zz"}, {"--headless=1"},    {"--data-dir", ""},
     };
     for (auto& args : bad)
     {
@@ -28,5 +28,36 @@ TEST(CommandLine, ParsesValuesAndRejectsBadOnesInOneLine)
         EXPECT_FALSE(kest::ParseCommandLine(args, c, e)) << args[0];
         EXPECT_FALSE(e.empty());
         EXPECT_EQ(e.find('\n'), std::string::npos);
+    }
+}
+
+TEST(CommandLine, ScreenshotAndDumpOptions)
+{
+    kest::CommandLine cl;
+    std::string err;
+    ASSERT_TRUE(kest::ParseCommandLine({"--headless", "--screenshot", "out.png", "--screenshot-every", "0.5",
+                                        "shots", "--dump-draw=draw.json"},
+                                       cl, err))
+        << err;
+    EXPECT_EQ(cl.capture.screenshotPath, "out.png");
+    EXPECT_DOUBLE_EQ(cl.capture.everySeconds, 0.5);
+    EXPECT_EQ(cl.capture.everyDir, "shots");
+    EXPECT_EQ(cl.capture.dumpPath, "draw.json");
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--screenshot"},
+        {"--screenshot-every", "1"},
+        {"--screenshot-every", "0", "dir"},
+        {"--screenshot-every", "x", "dir"},
+        {"--screenshot-every=1"},
+        {"--dump-draw", ""},
+    };
+    for (auto& args : bad)
+    {
+        kest::CommandLine c;
+        std::string e;
+        EXPECT_FALSE(kest::ParseCommandLine(args, c, e)) << args[0];
+        EXPECT_FALSE(e.empty());
+        EXPECT_EQ(e.find('\n'), std::string::npos) << e;
     }
 }
