@@ -64,11 +64,11 @@ void Button::SetPressed(bool on)
     }
 }
 
-void Button::RefreshLook()
+void Button::RefreshLook(bool groupsAllow)
 {
     Graphic* g = targetGraphic.Get();
     if (!g) return;
-    const bool usable = IsInteractable();
+    const bool usable = interactable_ && groupsAllow;
     if (transition == Transition::ColorTint)
         g->SetTint(!usable ? colors.disabledColor : pressed_ ? colors.pressedColor : colors.normalColor);
     else

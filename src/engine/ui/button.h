@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/render/sprite.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_data.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_event.h"
@@ -61,7 +62,9 @@ public:
     void OnPointerClick(const PointerEventData& e) override;
 
     /// Brings the target's look in line with the state (the UI pass calls it every frame).
-    void RefreshLook();
+    void RefreshLook() { RefreshLook(GroupStateOf(gameObject()).interactable); }
+    /// The same, when the caller knows whether the canvas groups above allow interaction.
+    void RefreshLook(bool groupsAllow);
 
 private:
     void SetPressed(bool on);

@@ -2,6 +2,7 @@
 
 #include "engine/core/game.h"
 #include "engine/input/input.h"
+#include "engine/ui/ui_kinds.h"
 #include "engine/ui/ui_system.h"
 
 namespace ke
@@ -11,37 +12,16 @@ namespace
 {
 
 /// Whether `c` takes events of `type` (implements the handler and, for a filter, asks for it).
-bool Takes(Component* c, PointerEventType type)
+bool Takes(UiKinds& kinds, Component* c, PointerEventType type)
 {
-    if (!c->isActiveAndEnabled()) return false;
-    bool implements = false;
-    switch (type)
-    {
-    case PointerEventType::PointerDown:
-        implements = dynamic_cast<IPointerDownHandler*>(c);
-        break;
-    case PointerEventType::PointerUp:
-        implements = dynamic_cast<IPointerUpHandler*>(c);
-        break;
-    case PointerEventType::PointerClick:
-        implements = dynamic_cast<IPointerClickHandler*>(c);
-        break;
-    case PointerEventType::InitializePotentialDrag:
-        implements = dynamic_cast<IInitializePotentialDragHandler*>(c);
-        break;
-    case PointerEventType::BeginDrag:
-        implements = dynamic_cast<IBeginDragHandler*>(c);
-        break;
-    case PointerEventType::Drag:
-        implements = dynamic_cast<IDragHandler*>(c);
-        break;
-    case PointerEventType::EndDrag:
-        implements = dynamic_cast<IEndDragHandler*>(c);
-        break;
-    }
-    if (!implements) return false;
-    auto* filter = dynamic_cast<IEventFilter*>(c);
-    return !filter || filter->WantsEvent(type);
+    uint32_t k = kinds.Of(c);
+    if (!(k & HandlerBit(type)) || !c->isActiveAndEnabled()) return false;
+    return !(k & kUiEventFilter) || dynamic_cast<IEventFilter*>(c)->WantsEvent(type);
+}
+
+UiKinds& Kinds()
+{
+    return Game::Current()->Service<UiSystem>().kinds();
 }
 
 void Deliver(Component* c, PointerEventType type, const PointerEventData& e)
@@ -72,10 +52,10 @@ void Deliver(Component* c, PointerEventType type, const PointerEventData& e)
     }
 }
 
-bool HasTaker(GameObject* go, PointerEventType type)
+bool HasTaker(UiKinds& kinds, GameObject* go, PointerEventType type)
 {
     for (auto& c : go->components())
-        if (Takes(c.get(), type)) return true;
+        if (Takes(kinds, c.get(), type)) return true;
     return false;
 }
 
@@ -93,11 +73,13 @@ EventSystem::~EventSystem()
 
 GameObject* EventSystem::FindHandler(GameObject* hit, PointerEventType type)
 {
-    for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+    if (!hit) return nullptr;
+    UiKinds& kinds = Kinds();
+    for (Transform* t = hit->transform(); t; t = t->parent())
     {
         GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) continue;
-        if (HasTaker(go, type)) return go;
+        if (HasTaker(kinds, go, type)) return go;
     }
     return nullptr;
 }
@@ -105,13 +87,14 @@ GameObject* EventSystem::FindHandler(GameObject* hit, PointerEventType type)
 bool EventSystem::Execute(GameObject* target, PointerEventType type, const PointerEventData& e)
 {
     if (!target || !target->activeInHierarchy()) return false;
+    UiKinds& kinds = Kinds();
     // A handler may destroy objects or add components: walk handles taken up front.
     std::vector<Ref<Component>> takers;
     for (auto& c : target->components())
-        if (Takes(c.get(), type)) takers.push_back(Ref<Component>(c.get()));
+        if (Takes(kinds, c.get(), type)) takers.push_back(Ref<Component>(c.get()));
     bool any = false;
     for (Ref<Component>& r : takers)
-        if (Component* c = r.Get(); c && Takes(c, type))
+        if (Component* c = r.Get(); c && Takes(kinds, c, type))
         {
             Deliver(c, type, e);
             any = true;

@@ -19,8 +19,14 @@ Vec2 Mul(Vec2 a, Vec2 b)
 
 Rect RectTransform::ParentRect() const
 {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
-    return {};
+    const Transform* p = parent();
+    if (!p) return {};
+    if (!(p->Handle() == parentId_))
+    {
+        parentId_ = p->Handle();
+        parentRect_ = dynamic_cast<const RectTransform*>(p);
+    }
+    return parentRect_ ? parentRect_->rect() : Rect{};
 }
 
 Vec2 RectTransform::ComputeAnchorRef() const

@@ -95,6 +95,9 @@ private:
     // localPosition - ref_.
     mutable Vec2 ref_{};
     mutable bool based_ = false;
+    // Whether the parent is a rect transform, remembered by the parent's handle (casts are costly).
+    mutable HandleId parentId_{};
+    mutable const RectTransform* parentRect_ = nullptr;
 };
 
 /// `t` as a rect transform, or null.

@@ -102,6 +102,7 @@ const Sprite& UiSystem::WhiteSprite()
 
 void UiSystem::UpdateLayout()
 {
+    kinds_.Prune();
     std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
     std::vector<Ref<Canvas>> list = canvases_;
     for (Ref<Canvas>& r : list)
@@ -128,24 +129,34 @@ void UiSystem::LayoutCanvas(Canvas* root)
     else
         SetWorldPlacement(rt, {center.x, center.y, rt->position().z}, s, Quat::Identity());
     rt->FollowParent();
-    LayoutTree(rt);
+    Transform* above = rt->parent();
+    LayoutTree(rt, !above || GroupStateOf(above->gameObject()).interactable);
 }
 
-void UiSystem::LayoutTree(Transform* t)
+void UiSystem::LayoutTree(Transform* t, bool interactable)
 {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
+    ScrollRect* scroll = nullptr;
+    std::vector<Button*> buttons;
     for (auto& c : go->components())
     {
+        uint32_t k = kinds_.Of(c.get());
+        if (!(k & (kUiLayoutGroup | kUiButton | kUiScrollRect | kUiCanvasGroup))) continue;
+        if ((k & kUiCanvasGroup) && c->enabled())
+        {
+            auto* g = static_cast<CanvasGroup*>(c.get());
+            interactable = (g->ignoreParentGroups || interactable) && g->interactable;
+        }
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()))
-            g->SetLayout();
-        else if (auto* b = dynamic_cast<Button*>(c.get()))
-            b->RefreshLook();
+        if (k & kUiLayoutGroup) static_cast<LayoutGroup*>(c.get())->SetLayout();
+        if (k & kUiButton) buttons.push_back(static_cast<Button*>(c.get()));
+        if ((k & kUiScrollRect) && !scroll) scroll = static_cast<ScrollRect*>(c.get());
     }
+    for (Button* b : buttons) b->RefreshLook(interactable);
     std::vector<Transform*> kids = t->children();
-    for (Transform* k : kids) LayoutTree(k);
-    if (auto* sr = go->GetComponent<ScrollRect>(); sr && sr->isActiveAndEnabled()) sr->Clamp();
+    for (Transform* k : kids) LayoutTree(k, interactable);
+    if (scroll) scroll->Clamp();
 }
 
 // [SECTION] Layers and draw order
@@ -197,34 +208,56 @@ void UiSystem::CollectLayer(Canvas* layer, std::vector<UiItem>& out) const
 {
     GroupState above;
     if (Transform* p = layer->transform()->parent()) above = GroupStateOf(p->gameObject());
+    Camera* cam = layer->renderCamera();
     struct Walker
     {
         Canvas* layer;
+        Affine2 worldToScreen;
+        UiKinds& kinds;
         std::vector<UiItem>& out;
         void Walk(Transform* t, Rect clip, bool clipped, float alpha, bool blocks, bool first)
         {
             GameObject* go = t->gameObject();
             if (!go->activeInHierarchy()) return;
-            if (!first)
-                if (Canvas* c = go->GetComponent<Canvas>();
-                    c && c->isActiveAndEnabled() && c->overrideSorting)
-                    return;
-            if (CanvasGroup* g = go->GetComponent<CanvasGroup>(); g && g->enabled())
-            {
-                alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-                blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
-            }
+            const size_t firstItem = out.size();
             bool hasRenderer = false;
+            RectMask2D* mask = nullptr;
             for (auto& c : go->components())
             {
-                if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->isActiveAndEnabled())
-                    out.push_back({gr, nullptr, layer, clip, clipped, alpha, blocks});
-                if (dynamic_cast<Renderer*>(c.get()) && c->isActiveAndEnabled()) hasRenderer = true;
+                uint32_t k = kinds.Of(c.get());
+                if (!k) continue;
+                Component* comp = c.get();
+                // A nested canvas of its own draws as its own layer.
+                if ((k & kUiCanvas) && !first && comp->isActiveAndEnabled() &&
+                    static_cast<Canvas*>(comp)->overrideSorting)
+                {
+                    out.resize(firstItem);
+                    return;
+                }
+                if ((k & kUiCanvasGroup) && comp->enabled())
+                {
+                    auto* g = static_cast<CanvasGroup*>(comp);
+                    alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+                    blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+                }
+                if ((k & kUiGraphic) && comp->isActiveAndEnabled())
+                    out.push_back(
+                        {static_cast<Graphic*>(comp), nullptr, layer, {}, clip, clipped, alpha, blocks});
+                if ((k & kUiRenderer) && comp->isActiveAndEnabled()) hasRenderer = true;
+                if ((k & kUiRectMask) && comp->enabled() && !mask) mask = static_cast<RectMask2D*>(comp);
             }
-            if (hasRenderer) out.push_back({nullptr, t, layer, clip, clipped, alpha, blocks});
-            if (RectMask2D* m = go->GetComponent<RectMask2D>(); m && m->enabled())
+            // Groups anywhere on the object apply to all of its graphics.
+            Affine2 xf = worldToScreen * Affine2::FromMat4XY(t->localToWorld());
+            for (size_t i = firstItem; i < out.size(); ++i)
             {
-                Rect r = m->ScreenRect();
+                out[i].alpha = alpha;
+                out[i].blocksRaycasts = blocks;
+                out[i].toScreen = xf;
+            }
+            if (hasRenderer) out.push_back({nullptr, t, layer, xf, clip, clipped, alpha, blocks});
+            if (mask)
+            {
+                Rect r = xf.ApplyRect(AsRect(t) ? AsRect(t)->rect() : Rect{});
                 clip = clipped ? clip.Intersect(r) : r;
                 clipped = true;
             }
@@ -232,7 +265,7 @@ void UiSystem::CollectLayer(Canvas* layer, std::vector<UiItem>& out) const
             for (Transform* k : kids) Walk(k, clip, clipped, alpha, blocks, false);
         }
     };
-    Walker w{layer, out};
+    Walker w{layer, cam ? cam->WorldToScreenMatrix() : Affine2{}, kinds_, out};
     w.Walk(layer->transform(), {}, false, above.alpha, above.blocksRaycasts, true);
 }
 
@@ -275,7 +308,7 @@ void UiSystem::DrawLayer(Canvas* layer, CanvasDrawContext& ctx)
         }
         Graphic* g = it.graphic;
         if (it.clipped) list.PushClipRect(it.clip);
-        UiDrawContext dc{list, ctx.text, ElementToScreen(g->transform()), it.alpha};
+        UiDrawContext dc{list, ctx.text, it.toScreen, it.alpha};
         size_t v0 = list.vertices().size(), i0 = list.indices().size(), t0 = list.texts().size();
         g->Draw(dc);
         if (list.recording())
@@ -343,8 +376,8 @@ std::vector<RaycastResult> UiSystem::RaycastAll(Vec2 screen) const
         Graphic* g = it->graphic;
         if (!g || !g->raycastTarget || !it->blocksRaycasts) continue;
         if (it->clipped && !it->clip.Contains(screen)) continue;
-        Vec2 local;
-        if (!ScreenToLocal(g->transform(), screen, local) || !g->HitLocal(local)) continue;
+        if (std::fabs(it->toScreen.Determinant()) < 1e-12f) continue;
+        if (!g->HitLocal(it->toScreen.Inverse().Apply(screen))) continue;
         hits.push_back({g, g->gameObject(), screen});
     }
     return hits;

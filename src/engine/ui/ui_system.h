@@ -14,6 +14,7 @@
 #include "engine/render/geometry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/ui_kinds.h"
 
 namespace ke
 {
@@ -28,6 +29,7 @@ struct UiItem
     Graphic* graphic = nullptr;     ///< null for a renderer marker
     Transform* renderers = nullptr; ///< world renderers drawn at this point (effects under a screen)
     Canvas* layer = nullptr;        ///< the canvas layer it belongs to
+    Affine2 toScreen;               ///< the element's local units to screen pixels
     Rect clip;                      ///< screen clip of the masks above it
     bool clipped = false;
     float alpha = 1;
@@ -72,6 +74,8 @@ public:
     bool RectangleContainsScreenPoint(const RectTransform* rt, Vec2 screen) const;
     /// A plain white box sprite, the drawing of an image without a sprite.
     const Sprite& WhiteSprite();
+    /// The UI roles of components (cached per component).
+    UiKinds& kinds() const { return kinds_; }
 
     // Registration by canvases (OnEnable / OnDisable)
     void Register(Canvas* c);
@@ -86,7 +90,7 @@ private:
         int token = 0;
     };
     void LayoutCanvas(Canvas* root);
-    void LayoutTree(Transform* t);
+    void LayoutTree(Transform* t, bool interactable);
     void SyncPasses();
     void DrawLayer(Canvas* layer, CanvasDrawContext& ctx);
     void CollectLayer(Canvas* layer, std::vector<UiItem>& out) const;
@@ -98,6 +102,7 @@ private:
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Pass> passes_;
     std::unique_ptr<Sprite> white_;
+    mutable UiKinds kinds_;
 };
 
 /// Registers the UI component types (idempotent, thread-safe).
