@@ -6,38 +6,6 @@
 namespace ke
 {
 
-// [SECTION] Affine2
-
-static bool Near(float x, float y, float tol)
-{
-    return std::fabs(x - y) <= tol * std::max(1.0f, std::fabs(x));
-}
-
-bool Affine2::NearlyEquals(const Affine2& o, float tol) const
-{
-    return Near(a, o.a, tol) && Near(b, o.b, tol) && Near(c, o.c, tol) && Near(d, o.d, tol) &&
-           Near(tx, o.tx, tol) && Near(ty, o.ty, tol);
-}
-
-Affine2 Affine2::Pose(Vec2 p, float radians)
-{
-    float cs = std::cos(radians), sn = std::sin(radians);
-    return {cs, sn, -sn, cs, p.x, p.y};
-}
-
-Affine2 Affine2::InversePose(Vec2 p, float radians)
-{
-    float cs = std::cos(radians), sn = std::sin(radians);
-    // R(-θ) · (x - p)
-    return {cs, -sn, sn, cs, -(cs * p.x + sn * p.y), sn * p.x - cs * p.y};
-}
-
-Affine2 operator*(const Affine2& o, const Affine2& i)
-{
-    return {o.a * i.a + o.c * i.b, o.b * i.a + o.d * i.b,          o.a * i.c + o.c * i.d,
-            o.b * i.c + o.d * i.d, o.a * i.tx + o.c * i.ty + o.tx, o.b * i.tx + o.d * i.ty + o.ty};
-}
-
 // [SECTION] Polygons
 
 float SignedArea2(const std::vector<Vec2>& poly)
