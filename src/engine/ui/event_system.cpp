@@ -19,9 +19,11 @@ bool Takes(UiKinds& kinds, Component* c, PointerEventType type)
     return !(k & kUiEventFilter) || dynamic_cast<IEventFilter*>(c)->WantsEvent(type);
 }
 
-UiKinds& Kinds()
+/// The role cache of the game on this thread, or null outside a game.
+UiKinds* Kinds()
 {
-    return Game::Current()->Service<UiSystem>().kinds();
+    Game* g = Game::Current();
+    return g ? &g->Service<UiSystem>().kinds() : nullptr;
 }
 
 void Deliver(Component* c, PointerEventType type, const PointerEventData& e)
@@ -73,8 +75,9 @@ EventSystem::~EventSystem()
 
 GameObject* EventSystem::FindHandler(GameObject* hit, PointerEventType type)
 {
-    if (!hit) return nullptr;
-    UiKinds& kinds = Kinds();
+    UiKinds* kp = Kinds();
+    if (!hit || !kp) return nullptr;
+    UiKinds& kinds = *kp;
     for (Transform* t = hit->transform(); t; t = t->parent())
     {
         GameObject* go = t->gameObject();
@@ -86,8 +89,9 @@ GameObject* EventSystem::FindHandler(GameObject* hit, PointerEventType type)
 
 bool EventSystem::Execute(GameObject* target, PointerEventType type, const PointerEventData& e)
 {
-    if (!target || !target->activeInHierarchy()) return false;
-    UiKinds& kinds = Kinds();
+    UiKinds* kp = Kinds();
+    if (!target || !target->activeInHierarchy() || !kp) return false;
+    UiKinds& kinds = *kp;
     // A handler may destroy objects or add components: walk handles taken up front.
     std::vector<Ref<Component>> takers;
     for (auto& c : target->components())

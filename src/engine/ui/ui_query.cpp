@@ -97,6 +97,7 @@ std::vector<GameObject*> FindAllByPath(const Scene& scene, std::string_view path
 
 bool FindClickPoint(Game& game, std::string_view nameOrPath, bool isPath, ClickPoint& out, std::string& error)
 {
+    GameScope scope(game);
     std::vector<GameObject*> found = Lookup(game.scene, nameOrPath, isPath);
     if (found.empty())
     {
@@ -121,6 +122,7 @@ bool FindClickPoint(Game& game, std::string_view nameOrPath, bool isPath, ClickP
 
 bool ReadText(Game& game, std::string_view nameOrPath, bool isPath, std::string& out, std::string& error)
 {
+    GameScope scope(game);
     std::vector<GameObject*> found = Lookup(game.scene, nameOrPath, isPath);
     for (GameObject* go : found)
         if (Text* t = go->GetComponent<Text>())
