@@ -463,7 +463,9 @@ void RegisterRenderTypes()
                            .Field("gravity", &SpriteExploder::gravity)
                            .Field("poolSize", &SpriteExploder::poolSize)
                            .Field("layerMask", &SpriteExploder::layerMask)
-                           .Field("requireExplodable", &SpriteExploder::requireExplodable);
+                           .Field("requireExplodable", &SpriteExploder::requireExplodable)
+                           .Field("usePhysics", &SpriteExploder::usePhysics)
+                           .Field("fragmentLayer", &SpriteExploder::fragmentLayer);
                        reg.Register<Explodable>("Explodable");
                    });
 }

@@ -5,6 +5,9 @@
 #include "engine/core/game.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/physics/geometry2d.h"
+#include "engine/physics/polygon_collider2d.h"
+#include "engine/physics/rigidbody2d.h"
 
 namespace ke
 {
@@ -44,6 +47,11 @@ SpriteExploder::Piece* SpriteExploder::TakePiece()
     {
         GameObject* o = scene().CreateObject("Fragment", nullptr, false);
         o->AddComponent<SpriteRenderer>();
+        if (usePhysics)
+        {
+            o->AddComponent<Rigidbody2D>()->SetMass(0.1f);
+            o->AddComponent<PolygonCollider2D>();
+        }
         pool_.push_back({Ref<GameObject>(o), {}, 0, 0});
         return &pool_.back();
     }
@@ -113,7 +121,7 @@ bool SpriteExploder::Shatter(SpriteRenderer* r)
         fr->color = Color::White();
         fr->sortingLayerName = r->sortingLayerName;
         fr->sortingOrder = r->sortingOrder;
-        o->SetLayer(r->gameObject()->layer());
+        o->SetLayer(fragmentLayer >= 0 ? fragmentLayer : r->gameObject()->layer());
         o->transform()->SetPosition({centre.x, centre.y, z});
         o->transform()->SetLocalRotation({});
         o->transform()->SetLocalScale({1, 1, 1});
@@ -124,6 +132,18 @@ bool SpriteExploder::Shatter(SpriteRenderer* r)
         p->vel = dir * (force * rng_.Range(0.6f, 1.4f)) + Vec2{0, force * 0.5f};
         p->spin = rng_.Range(-360.0f, 360.0f);
         p->serial = ++serial_;
+        if (auto* body = o->GetComponent<Rigidbody2D>())
+        {
+            std::vector<Vec2> pts;
+            for (const SpriteVertex& v : fr->sprite->mesh().vertices) pts.push_back(v.pos);
+            std::vector<Vec2> hull = ConvexHull(pts, 0.01f);
+            auto* col = o->GetComponent<PolygonCollider2D>();
+            if (hull.size() < 3) hull = {{-0.02f, -0.02f}, {0.02f, -0.02f}, {0, 0.02f}}; // a sliver: a speck
+            col->SetPoints(std::move(hull));
+            body->SetGravityScale(gravity);
+            body->SetVelocity(p->vel);
+            body->SetAngularVelocity(p->spin);
+        }
         o->SetActive(true);
         ++made;
     }
@@ -160,7 +180,7 @@ void SpriteExploder::Update()
     for (Piece& p : pool_)
     {
         GameObject* o = p.object.Get();
-        if (!o || !o->activeSelf()) continue;
+        if (!o || !o->activeSelf() || o->GetComponent<Rigidbody2D>()) continue;
         p.vel.y -= 9.81f * gravity * dt;
         Transform* t = o->transform();
         t->SetPosition(t->position() + Vec3(p.vel * dt, 0));

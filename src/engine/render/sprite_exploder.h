@@ -3,11 +3,10 @@
 //
 // A sprite breaks into `fragmentsPerSprite` pieces (its triangles grouped around random seeds), the
 // original renderer is disabled, and each piece flies outwards from the exploder with `force` plus some
-// spin, then falls under gravity. Pieces stay until DeactivateAll() (or until reused when the pool runs
-// out, oldest first).
-//
-// Motion: a simple ballistic flight of its own (no collisions) for now; the pieces become physics
-// bodies once the physics module offers them.
+// spin. Pieces are physics bodies (a Rigidbody2D with a PolygonCollider2D of the piece's hull) that fall,
+// bounce and come to rest on the level; with `usePhysics` off they fly a ballistic path of their own
+// through everything. Pieces stay until DeactivateAll() (or until reused when the pool runs out, oldest
+// first).
 #pragma once
 
 #include <vector>
@@ -30,6 +29,10 @@ public:
     uint32_t layerMask = 0xFFFFFFFFu;
     /// Only renderers marked Explodable break in Explode() (Shatter() breaks any).
     bool requireExplodable = true;
+    /// Pieces as physics bodies (else a ballistic flight without collisions).
+    bool usePhysics = true;
+    /// Physics layer of the pieces; -1: the layer of the sprite they came from.
+    int fragmentLayer = -1;
 
     /// Breaks every live, enabled sprite renderer within `radius` of this object; returns how many.
     int Explode();

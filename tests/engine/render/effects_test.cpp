@@ -2,6 +2,8 @@
 #include "render_fixture.h"
 
 #include "engine/assets/template.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_exploder.h"
 #include "engine/render/trail_renderer.h"
@@ -250,6 +252,49 @@ TEST_F(RenderTest, ExploderShattersSpritesIntoFallingFragmentsFromAPool)
     scene().Destroy(fx);
     h.RunFrames(1);
     EXPECT_EQ(scene().Find("Fragment", true), nullptr);
+}
+
+TEST_F(RenderTest, ExploderPiecesLandOnTheLevelOrFlyThroughWithoutPhysics)
+{
+    ke::GameObject* ground = scene().CreateObject("Ground");
+    ground->transform()->SetPosition({0, -1.5f, 0});
+    ground->AddComponent<ke::BoxCollider2D>()->SetSize({40, 1}); // top at y = -1
+    ke::GameObject* fx = scene().CreateObject("SpriteExploder");
+    auto* ex = fx->AddComponent<ke::SpriteExploder>();
+    auto* corpse =
+        AddSprite("Corpse", {0, 0, 0}, Disc(ke::Color::Hex(0xE63946), 0.5f, 6, ke::Color::Hex(0x1E1B2E)));
+    ASSERT_TRUE(ex->Shatter(corpse));
+    std::vector<ke::GameObject*> pieces;
+    for (ke::Transform* root : scene().roots())
+        if (root->gameObject()->name() == "Fragment" && root->gameObject()->activeSelf())
+            pieces.push_back(root->gameObject());
+    ASSERT_FALSE(pieces.empty());
+    for (auto* p : pieces) EXPECT_TRUE(p->GetComponent<ke::Rigidbody2D>());
+    h.RunSeconds(4);
+    for (auto* p : pieces)
+    {
+        ke::Vec3 at = p->transform()->position();
+        if (std::fabs(at.x) > 19) continue; // thrown off the end of the ground
+        EXPECT_GT(at.y, -1.05f) << "a piece fell through the ground";
+        EXPECT_LT(at.y, 0.6f) << "a piece did not come down";
+        EXPECT_LT(p->GetComponent<ke::Rigidbody2D>()->velocity().Length(), 0.5f);
+    }
+
+    // Without physics the pieces fall through everything.
+    ke::GameObject* fx2 = scene().CreateObject("Ballistic");
+    auto* ballistic = fx2->AddComponent<ke::SpriteExploder>();
+    ballistic->usePhysics = false;
+    auto* other = AddSprite("Other", {5, 0, 0}, Disc(ke::Color::White()));
+    ASSERT_TRUE(ballistic->Shatter(other));
+    h.RunSeconds(2);
+    int below = 0;
+    for (ke::Transform* root : scene().roots())
+    {
+        ke::GameObject* g = root->gameObject();
+        if (g->name() == "Fragment" && g->activeSelf() && !g->GetComponent<ke::Rigidbody2D>())
+            below += g->transform()->position().y < -5;
+    }
+    EXPECT_GT(below, 0);
 }
 
 TEST_F(RenderTest, EffectTemplatesReadTheirFields)
