@@ -189,6 +189,22 @@ TEST_F(RenderTest, SpriteAssetsLoadAndBadOnesNameFileAndShape)
     EXPECT_NEAR(ok->bounds().w, 2.0f, 1e-5f);
     EXPECT_GT(ok->mesh().triangleCount(), 40u);
 
+    // The example of docs/art.md.
+    Write("Sprites/enemy_head.json", R"({
+  "name": "enemy_head", "pixelsPerUnit": 100, "size": [120, 120], "pivot": [0.5, 0.5], "antialias": true,
+  "shapes": [
+    { "type": "circle", "name": "head", "center": [60, 60], "radius": 54,
+      "fill": "#F2D0B5", "stroke": "#1E1B2E", "strokeWidth": 6 },
+    { "type": "box", "name": "mask", "center": [60, 56], "size": [96, 26], "cornerRadius": 8,
+      "fill": "#264653" },
+    { "type": "circle", "center": [42, 58], "radius": 6, "fill": "#FFFFFF" },
+    { "type": "circle", "center": [78, 58], "radius": 6, "fill": "#FFFFFF" }
+  ]})");
+    auto head = loader().TryLoad<ke::Sprite>("Sprites/enemy_head.json", err);
+    ASSERT_TRUE(head) << err;
+    EXPECT_NEAR(head->bounds().x, -0.6f, 1e-5f);
+    EXPECT_EQ(head->mesh().parts.size(), 4u);
+
     struct Bad
     {
         const char* json;
