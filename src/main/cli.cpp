@@ -100,13 +100,16 @@ const std::vector<Option>& Options()
              e = "--dump-draw needs a file name";
              return false;
          }},
-        {"--script", "FILE", "run the scripted steps of FILE (wait, click, drag, key, expect-state, screenshot)",
+        {"--script", "FILE",
+         "run the scripted steps of FILE (wait, click, drag, key, expect-state, screenshot)",
          [](CommandLine& c, const std::string& v, std::string& e)
          {
              if (!v.empty()) return c.app.script = v, true;
              e = "--script needs a file name";
              return false;
          }},
+        {"--trace", nullptr, "print each game-state change (state Hall) and each dispatched event id",
+         [](CommandLine& c, const std::string&, std::string&) { return c.trace = true; }},
         {"--log-mask", "HEX", "game log channels to print, e.g. 0x80000000",
          [](CommandLine& c, const std::string& v, std::string& e)
          {

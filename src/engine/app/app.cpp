@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/app/script.h"
+#include "engine/app/script.h"
 #include "engine/anim/anim_types.h"
 #include "engine/assets/registry.h"
 #include "engine/audio/audio_source.h"
@@ -82,7 +83,8 @@ int App::Run()
     {
         Script s;
         std::string error;
-        if (!Script::Load(options_.script, s, error)) return std::fprintf(stderr, "kest: %s\n", error.c_str()), 2;
+        if (!Script::Load(options_.script, s, error))
+            return std::fprintf(stderr, "kest: %s\n", error.c_str()), 2;
         script_ = std::make_unique<ScriptRunner>(*game_, std::move(s));
     }
     if (backend_) backend_->Start(*game_);
