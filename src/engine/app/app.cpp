@@ -3,9 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/app/script.h"
-#include "engine/app/script.h"
 #include "engine/anim/anim_types.h"
+#include "engine/app/script.h"
 #include "engine/assets/registry.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/physics_types.h"
