@@ -31,7 +31,7 @@ TEST_F(UiTest, ImageTextAndButtonDrawWhereTheirRectsAre)
     h.RunFrames(1);
 
     ui.Render();
-    ui.Screenshot("ui_draw_test.png");
+    ui.Screenshot(::testing::TempDir() + "ui_draw_test.png");
     const DrawRecord* p = ui.Record("Canvas/Panel");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->kind, "image");

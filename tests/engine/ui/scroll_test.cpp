@@ -110,5 +110,5 @@ TEST_F(ScrollTest, MaskClipsTheContentDrawing)
     h.RunFrames(1);
     ui.Render();
     EXPECT_EQ(ui.PixelAt({540, 960}).r, 0xEF);
-    ui.Screenshot("ui_scroll_test.png");
+    ui.Screenshot(::testing::TempDir() + "ui_scroll_test.png");
 }
