@@ -1,0 +1,32 @@
+// Registration of the screen bases' template fields.
+#include <mutex>
+
+#include "engine/assets/registry.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
+#include "ui/ui_base.h"
+#include "ui/ui_mgr.h"
+
+namespace ZevBasic::UI
+{
+
+void RegisterUiManagerTypes()
+{
+    static std::once_flag once;
+    std::call_once(once,
+                   []
+                   {
+                       ke::RegisterRenderTypes();
+                       ke::RegisterUiTypes();
+                       ke::RegisterAudioTypes();
+                       ke::ComponentRegistry& r = ke::ComponentRegistry::Global();
+                       r.Register<UIBase>("UIBase");
+                       r.Register<CusUIBase>("CusUIBase")
+                           .Field("M_CloseButton", &CusUIBase::M_CloseButton)
+                           .Field("M_Buttons", &CusUIBase::M_Buttons);
+                   });
+}
+
+} // namespace ZevBasic::UI

@@ -1,0 +1,65 @@
+#include "ui_mgr_fixture.h"
+
+#include <mutex>
+
+#include "engine/assets/registry.h"
+#include "engine/assets/template.h"
+#include "engine/core/game.h"
+
+namespace kut
+{
+
+void ScreenLog::Add(std::string line)
+{
+    ke::Game::Current()->Service<ScreenLog>().lines.push_back(std::move(line));
+}
+
+void TestOpenerScreen::OnClose()
+{
+    TestScreen::OnClose();
+    if (mgr) mgr->CreateUIByPath(openOnClose, true);
+}
+
+void TestButtonsScreen::OnButtonClickCallBack(const std::string& name, ke::Button* button)
+{
+    ScreenLog::Add("button " + name + (button ? "" : " (no button)"));
+}
+
+void RegisterTestScreens()
+{
+    static std::once_flag once;
+    std::call_once(once,
+                   []
+                   {
+                       ZevBasic::UI::RegisterUiManagerTypes();
+                       auto& r = ke::ComponentRegistry::Global();
+                       r.Register<TestScreen>("TestScreen").Field("tag", &TestScreen::tag);
+                       r.Register<TestWarningScreen>("TestWarningScreen").Inherit<TestScreen>();
+                       r.Register<TestPooledScreen>("TestPooledScreen").Inherit<TestScreen>();
+                       r.Register<TestDeepScreen>("TestDeepScreen").Inherit<TestScreen>();
+                       r.Register<TestOpenerScreen>("TestOpenerScreen")
+                           .Inherit<TestScreen>()
+                           .Field("openOnClose", &TestOpenerScreen::openOnClose);
+                       r.Register<TestButtonsScreen>("TestButtonsScreen").Inherit<ZevBasic::UI::CusUIBase>();
+                   });
+}
+
+UiMgrTest::UiMgrTest()
+{
+    RegisterTestScreens();
+    h.game().SetService(std::make_unique<ke::AssetLoader>(KEST_UI_MGR_TEST_ASSETS));
+}
+
+void UiMgrTest::Build(bool withRoot)
+{
+    if (withRoot)
+    {
+        ke::InstantiateOptions keep;
+        keep.keepName = true;
+        ASSERT_NE(ke::InstantiatePath(kRoot, nullptr, keep), nullptr);
+    }
+    audio = ZevBasic::Common::AudioMgr::Create(sounds);
+    mgr = std::make_unique<ZevBasic::UI::UIMgr>(h.game().Service<ke::AssetLoader>(), audio);
+}
+
+} // namespace kut
