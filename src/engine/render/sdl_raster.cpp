@@ -159,9 +159,12 @@ void SdlRasterizer::DrawText(const DrawList& list, const DrawCmd& cmd, const std
     ++stats_.texts;
     if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0)
     {
-        SDL_FPoint a = out(m.Apply(tl)), b = out(m.Apply({tl.x + sz.x, tl.y - sz.y}));
-        SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
-        SDL_RenderCopyF(renderer_, st, nullptr, &dst);
+        // The run was rasterised at this output's scale: copy it pixel for pixel (a plain blit, no
+        // resampling), its top-left corner on the nearest pixel.
+        const Texture& t = *texts[size_t(cmd.text)];
+        SDL_FPoint a = out(m.Apply(tl));
+        SDL_Rect dst{int(std::lround(a.x)), int(std::lround(a.y)), t.width(), t.height()};
+        SDL_RenderCopy(renderer_, st, nullptr, &dst);
         return;
     }
     SDL_Vertex q[4];
