@@ -192,6 +192,9 @@ const DrawList& RenderSystem::BuildFrame()
     list_.SetRecording(recording_);
     list_.SetFeatherPixels(feather_);
     drawnByPass_.clear();
+    passRoots_.clear();
+    for (const Pass& p : passes_)
+        if (Transform* root = p.def.root.Get()) passRoots_.push_back(root);
     builtFrame_ = std::max<uint64_t>(1, game_.time.frameCount);
     for (Camera* cam : std::vector<Camera*>(cameras())) DrawCamera(cam);
     RunPasses(nullptr);
@@ -202,9 +205,7 @@ void RenderSystem::Collect(Transform* t, const Camera* cam, bool skipPassRoots, 
 {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
-    if (skipPassRoots)
-        for (const Pass& p : passes_)
-            if (p.def.root.Get() == t) return;
+    if (skipPassRoots && std::find(passRoots_.begin(), passRoots_.end(), t) != passRoots_.end()) return;
     bool drawsLayer = !cam || cam->DrawsLayer(go->layer());
     if (drawsLayer)
         for (auto& c : go->components())

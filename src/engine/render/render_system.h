@@ -189,6 +189,7 @@ private:
     DrawList list_;
     std::vector<Item> items_;
     std::vector<const Renderer*> drawnByPass_;
+    std::vector<const Transform*> passRoots_; // canvas roots of this frame, skipped by camera passes
     bool frameWanted_ = false;
     bool recording_ = false;
     float feather_ = 0;
