@@ -152,12 +152,12 @@ void RasterOnly(benchmark::State& state)
     for (auto _ : state) target.Draw(list, text);
 }
 
-/// Reference: 300 filled circles (radius 25 px, 32 segments), one SDL_RenderGeometry call each.
+/// Reference: 300 filled circles (radius 25 px, 32 segments, a fan each), one SDL_RenderGeometry call
+/// each, with the renderer's default state (no blending).
 void NaiveCircles(benchmark::State& state)
 {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
     for (int i = 0; i < 32; ++i)
