@@ -19,10 +19,11 @@ namespace ke
 
 // [SECTION] SdlOffscreenTarget
 
-/// Worker threads for bands 1..n-1; band 0 draws on the calling thread.
+/// Worker threads for bands 1..n-1; band 0 draws on the calling thread. They are SDL threads so that
+/// SDL frees what it keeps per thread (its error buffers) when they end.
 struct SdlOffscreenTarget::Pool
 {
-    std::vector<std::thread> threads;
+    std::vector<SDL_Thread*> threads;
     std::mutex m;
     std::condition_variable wake, done;
     uint64_t job = 0;
@@ -78,7 +79,20 @@ SdlOffscreenTarget::SdlOffscreenTarget(int width, int height, int threads)
         return;
     }
     pool_ = std::make_unique<Pool>();
-    for (size_t i = 1; i < bands_.size(); ++i) pool_->threads.emplace_back([this, i] { Worker(i); });
+    for (size_t i = 1; i < bands_.size(); ++i)
+    {
+        workerArgs_.push_back({this, i});
+        SDL_Thread* t = SDL_CreateThread(
+            [](void* p)
+            {
+                auto* a = static_cast<WorkerArg*>(p);
+                a->target->Worker(a->band);
+                return 0;
+            },
+            "kest-raster", &workerArgs_.back());
+        if (t) pool_->threads.push_back(t);
+        bands_[i].worker = t != nullptr; // without a thread the caller draws it
+    }
 }
 
 SdlOffscreenTarget::~SdlOffscreenTarget()
@@ -90,7 +104,7 @@ SdlOffscreenTarget::~SdlOffscreenTarget()
             pool_->quit = true;
         }
         pool_->wake.notify_all();
-        for (auto& t : pool_->threads) t.join();
+        for (SDL_Thread* t : pool_->threads) SDL_WaitThread(t, nullptr);
     }
     for (Band& b : bands_)
     {
@@ -136,12 +150,13 @@ void SdlOffscreenTarget::Draw(const DrawList& list, TextService& text)
     {
         {
             std::lock_guard lock(pool_->m);
-            pool_->pending = int(bands_.size()) - 1;
+            pool_->pending = int(pool_->threads.size());
             ++pool_->job;
         }
         pool_->wake.notify_all();
     }
-    DrawBand(0);
+    for (size_t i = 0; i < bands_.size(); ++i)
+        if (!bands_[i].worker) DrawBand(i);
     if (bands_.size() > 1)
     {
         std::unique_lock lock(pool_->m);

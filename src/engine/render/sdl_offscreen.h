@@ -3,6 +3,7 @@
 // (src/engine/app/backends.h) use these.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ private:
         SDL_Renderer* renderer = nullptr;
         std::unique_ptr<SdlRasterizer> raster;
         int top = 0, bottom = 0;
+        bool worker = false; // drawn by a worker thread (else by the caller)
     };
     void Worker(size_t band);
     void DrawBand(size_t band);
@@ -65,6 +67,12 @@ private:
     const std::vector<TexturePtr>* texts_ = nullptr;
     struct Pool;
     std::unique_ptr<Pool> pool_;
+    struct WorkerArg
+    {
+        SdlOffscreenTarget* target;
+        size_t band;
+    };
+    std::deque<WorkerArg> workerArgs_; // stable addresses for the threads
 };
 
 /// Screenshots and draw dumps a run asked for; shared by the window and headless backends.
