@@ -6,18 +6,37 @@
 namespace kest
 {
 
+void TablePaths::Fields(ke::StructFields<TablePaths>& f)
+{
+    f.Add("userCfg", &TablePaths::userCfg)
+        .Add("taskCfg", &TablePaths::taskCfg)
+        .Add("taskCfg_FB", &TablePaths::taskCfg_FB)
+        .Add("taskCfg_YWD", &TablePaths::taskCfg_YWD)
+        .Add("chapterCfg", &TablePaths::chapterCfg)
+        .Add("countRewardCfg", &TablePaths::countRewardCfg)
+        .Add("guidCfg", &TablePaths::guidCfg)
+        .Add("weaponCfg", &TablePaths::weaponCfg)
+        .Add("weaponEffectCfg", &TablePaths::weaponEffectCfg)
+        .Add("skinCfg", &TablePaths::skinCfg);
+}
+
 bool GameTables::Load(ke::AssetLoader& loader, std::string& error)
 {
-    return ke::LoadJsonAsset(loader, cfg_paths::UserCfg, userCfg, error) &&
-           ke::LoadJsonAsset(loader, cfg_paths::TaskCfg, taskCfg, error) &&
-           ke::LoadJsonAsset(loader, cfg_paths::TaskCfg_FB, taskCfg_FB, error) &&
-           ke::LoadJsonAsset(loader, cfg_paths::TaskCfg_YWD, taskCfg_YWD, error) &&
-           ke::LoadJsonAsset(loader, cfg_paths::ChapterCfg, chapterCfg, error) &&
-           ke::LoadJsonAsset(loader, cfg_paths::CountRewardCfg, countRewardCfg, error) &&
-           ke::LoadJsonAsset(loader, cfg_paths::GuidCfg, guidCfg, error) &&
-           ke::LoadJsonAsset(loader, cfg_paths::WeaponCfg, weaponCfg, error) &&
-           ke::LoadJsonAsset(loader, cfg_paths::WeaponEffectCfg, weaponEffectCfg, error) &&
-           ke::LoadJsonAsset(loader, cfg_paths::SkinCfg, skinCfg, error);
+    return Load(loader, TablePaths{}, error);
+}
+
+bool GameTables::Load(ke::AssetLoader& loader, const TablePaths& p, std::string& error)
+{
+    return ke::LoadJsonAsset(loader, p.userCfg, userCfg, error) &&
+           ke::LoadJsonAsset(loader, p.taskCfg, taskCfg, error) &&
+           ke::LoadJsonAsset(loader, p.taskCfg_FB, taskCfg_FB, error) &&
+           ke::LoadJsonAsset(loader, p.taskCfg_YWD, taskCfg_YWD, error) &&
+           ke::LoadJsonAsset(loader, p.chapterCfg, chapterCfg, error) &&
+           ke::LoadJsonAsset(loader, p.countRewardCfg, countRewardCfg, error) &&
+           ke::LoadJsonAsset(loader, p.guidCfg, guidCfg, error) &&
+           ke::LoadJsonAsset(loader, p.weaponCfg, weaponCfg, error) &&
+           ke::LoadJsonAsset(loader, p.weaponEffectCfg, weaponEffectCfg, error) &&
+           ke::LoadJsonAsset(loader, p.skinCfg, skinCfg, error);
 }
 
 void GameTables::RestoreAfterBossRewards()

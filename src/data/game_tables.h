@@ -15,6 +15,7 @@
 #include "data/user_cfg.h"
 #include "data/weapon_cfg.h"
 #include "data/weapon_effect_cfg.h"
+#include "engine/assets/fields.h"
 
 namespace ke
 {
@@ -44,6 +45,23 @@ inline constexpr int kDefaultSkin = 0;
 inline constexpr int kDefaultWeapons[] = {0, 40};
 inline constexpr int kDefaultEffects[] = {0, 9};
 
+/// Where each table's asset is: the scene names them (the defaults are the shipped tables).
+struct TablePaths
+{
+    std::string userCfg{cfg_paths::UserCfg};
+    std::string taskCfg{cfg_paths::TaskCfg};
+    std::string taskCfg_FB{cfg_paths::TaskCfg_FB};
+    std::string taskCfg_YWD{cfg_paths::TaskCfg_YWD};
+    std::string chapterCfg{cfg_paths::ChapterCfg};
+    std::string countRewardCfg{cfg_paths::CountRewardCfg};
+    std::string guidCfg{cfg_paths::GuidCfg};
+    std::string weaponCfg{cfg_paths::WeaponCfg};
+    std::string weaponEffectCfg{cfg_paths::WeaponEffectCfg};
+    std::string skinCfg{cfg_paths::SkinCfg};
+
+    static void Fields(ke::StructFields<TablePaths>& f);
+};
+
 struct GameTables
 {
     UserCfg userCfg;
@@ -61,6 +79,8 @@ struct GameTables
     /// Loads every table from its asset. False with `error` naming the file and JSON path of the first
     /// fault; the tables loaded before it keep their rows.
     bool Load(ke::AssetLoader& loader, std::string& error);
+    /// As Load, from the assets at `paths`.
+    bool Load(ke::AssetLoader& loader, const TablePaths& paths, std::string& error);
 
     /// The after-boss queue at start: reloaded, or first stored from the user record.
     void RestoreAfterBossRewards();
