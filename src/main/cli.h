@@ -15,6 +15,7 @@ struct CommandLine
     ke::AppOptions app;
     ke::CaptureOptions capture; ///< --screenshot, --screenshot-every, --dump-draw
     bool help = false;
+    bool trace = false; ///< --trace: print every game-state change and dispatched event id
 };
 
 /// Parses argv[1..]; on a bad option or value returns false with a one-line message in `error`.

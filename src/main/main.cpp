@@ -5,6 +5,35 @@
 #include "engine/app/backends.h"
 #include "main/cli.h"
 
+#ifdef KEST_WITH_GAME
+#include "engine/app/script.h"
+#include "game/game_main.h"
+#include "game/game_start.h"
+#include "game/game_types.h"
+
+/// Loads the game's scene into the app's instance, with the --trace output and the script's state checks.
+static bool StartGame(ke::App& app, const kest::CommandLine& cl)
+{
+    ke::GameScope scope(app.game());
+    if (cl.trace) kest::InstallGameTrace([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    auto& checks = app.game().Service<ke::ScriptChecks>();
+    for (int i = 0; i < kest::kGameStatusCount; ++i)
+    {
+        auto state = static_cast<kest::GameStatus>(i);
+        checks.Register(kest::GameStatusName(state),
+                        [state](std::string& detail)
+                        {
+                            kest::GameMain* gm = kest::GameMain::Ins();
+                            detail =
+                                gm ? std::string("the game is in ") + kest::GameStatusName(gm->gameStatus())
+                                   : std::string("the game has not started");
+                            return gm && gm->gameStatus() == state;
+                        });
+    }
+    return kest::LoadGameScene() != nullptr;
+}
+#endif
+
 int main(int argc, char** argv)
 {
     kest::CommandLine cl;
@@ -19,6 +48,9 @@ int main(int argc, char** argv)
         std::fputs(kest::HelpText().c_str(), stdout);
         return 0;
     }
+#ifdef KEST_WITH_GAME
+    kest::RegisterGameTypes();
+#endif
     ke::App app(cl.app);
     if (cl.app.headless)
         app.SetBackend(std::make_unique<ke::HeadlessBackend>(cl.capture));
@@ -32,5 +64,13 @@ int main(int argc, char** argv)
         }
         app.SetBackend(std::move(window));
     }
+#ifdef KEST_WITH_GAME
+    if (!StartGame(app, cl))
+    {
+        std::fprintf(stderr, "kest: the game's scene (%s) does not load\n",
+                     std::string(kest::kMainScene).c_str());
+        return 2;
+    }
+#endif
     return app.Run();
 }

@@ -1,0 +1,77 @@
+// The screens and reward rooms the game flow opens, by resource path, and what the controller calls
+// on the screens it fills in. Each screen's work implements the interface next to its UIBase.
+#pragma once
+
+#include "data/game_enums.h"
+
+namespace ke
+{
+class Image;
+class ScrollRect;
+class Text;
+} // namespace ke
+
+namespace kest
+{
+
+namespace ui_paths
+{
+inline constexpr const char* UIHall_Real = "Assets/KestGame/Resources/Game/UI/UIHall_Real.prefab";
+inline constexpr const char* UIHall = "Assets/KestGame/Resources/Game/UI/UIHall.prefab";
+inline constexpr const char* UIHall_FB = "Assets/KestGame/Resources/Game/UI/UIHall_FB.prefab";
+inline constexpr const char* UIHall_YWD = "Assets/KestGame/Resources/Game/UI/UIHall_YWD.prefab";
+inline constexpr const char* UIOver = "Assets/KestGame/Resources/Game/UI/UIOver.prefab";
+inline constexpr const char* UIOver_FB = "Assets/KestGame/Resources/Game/UI/UIOver_FB.prefab";
+inline constexpr const char* UIOver_YWD = "Assets/KestGame/Resources/Game/UI/UIOver_YWD.prefab";
+inline constexpr const char* UIReward = "Assets/KestGame/Resources/Game/UI/UIReward.prefab";
+inline constexpr const char* UIWeaponShop = "Assets/KestGame/Resources/Game/UI/UIWeaponShop.prefab";
+inline constexpr const char* UIWeaponEffectGet = "Assets/KestGame/Resources/Game/UI/UIWeaponEffectGet.prefab";
+inline constexpr const char* UIGuid = "Assets/KestGame/Resources/Game/UI/UIGuid.prefab";
+} // namespace ui_paths
+
+namespace room_paths
+{
+inline constexpr const char* ChestTreasure = "Assets/KestGame/Resources/Game/Reward/ChestTreasure.prefab";
+inline constexpr const char* ChestWeapon = "Assets/KestGame/Resources/Game/Reward/ChestWeapon.prefab";
+} // namespace room_paths
+
+/// The main hall (UIHall_Real), for the unlock announcement.
+class IHallReal
+{
+public:
+    virtual ~IHallReal() = default;
+    /// The scroll view of the mode strip (the hall's `scroll`), or null.
+    virtual ke::ScrollRect* ModeScroll() = 0;
+    /// Plays the unlock presentation of `mode`.
+    virtual void UnlockModeCall(GameMode mode) = 0;
+};
+
+/// The dart and knife HUDs (UIHall_FB, UIHall_YWD).
+class IModeHud
+{
+public:
+    virtual ~IModeHud() = default;
+    /// Starts the HUD with the darts or knives of the level.
+    virtual void Init(int throws) = 0;
+};
+
+/// The weapon-effect trial screen (UIWeaponEffectGet).
+class IWeaponEffectGet
+{
+public:
+    virtual ~IWeaponEffectGet() = default;
+    /// `isTry`: offer an effect to try; else offer to keep the one tried. Opens the over screen when
+    /// it closes.
+    virtual void Init(bool isTry) = 0;
+};
+
+/// The guide pop-up (UIGuid): the controller fills its picture and text.
+class IGuid
+{
+public:
+    virtual ~IGuid() = default;
+    virtual ke::Image* guidImg() = 0;
+    virtual ke::Text* guidTxt() = 0;
+};
+
+} // namespace kest

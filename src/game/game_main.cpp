@@ -1,0 +1,138 @@
+#include "game/game_main.h"
+
+#include "data/stored.h"
+#include "data/stored_keys.h"
+#include "engine/core/game.h"
+#include "framework/audio/audio_mgr.h"
+#include "framework/instance_slot.h"
+#include "framework/mono_behavier_ex.h"
+
+namespace kest
+{
+
+using Slot = ZevBasic::Common::InstanceSlot<ke::Ref<GameMain>>;
+
+GameMain* GameMain::Ins()
+{
+    Slot* slot = Slot::Current();
+    return slot ? slot->instance.Get() : nullptr;
+}
+
+int GameMain::weaponEffectTry() const
+{
+    return GetStoredInt(keys::WeaponEffectTry, 0);
+}
+void GameMain::SetWeaponEffectTry(int v)
+{
+    SetStoredInt(keys::WeaponEffectTry, v);
+}
+int GameMain::weaponEffectTry_FB() const
+{
+    return GetStoredInt(keys::WeaponEffectTry_FB, 0);
+}
+void GameMain::SetWeaponEffectTry_FB(int v)
+{
+    SetStoredInt(keys::WeaponEffectTry_FB, v);
+}
+
+// [SECTION] Creation and start
+
+void GameMain::Awake()
+{
+    // The scene's tables are there from the start, for whatever starts before the controller does.
+    Assets = &ke::Game::Current()->Service<ke::AssetLoader>();
+    std::string error;
+    if (!tables.Load(*Assets, tablePaths, error)) ke::LogError("GameMain: " + error);
+}
+
+void GameMain::Start()
+{
+    ke::Game& game = *ke::Game::Current();
+
+    // 1. The scene's named objects.
+    if (SceneReflection* r = sceneReflection.Get())
+        r->Init();
+    else
+        ke::LogError("GameMain: the scene sets no SceneReflection");
+    // 2. The logical screen is portrait in every backend; there is no orientation to fix.
+    // 3.
+    Slot::Current()->instance = this;
+    // 4. Assets: the game's loader, taken when the controller was created. 5. The message network layer
+    // is not part of this game.
+    // 6, 7.
+    AudioMgr = ZevBasic::Common::AudioMgr::Create(*Assets);
+    UIMgr = &game.SetService(std::make_unique<ZevBasic::UI::UIMgr>(*Assets, AudioMgr.Get()));
+    // 8-10. Analytics and adverts come from their own subsystems; the game runs without them (ads off)
+    // until their factories are registered.
+    if (GameParts* parts = game.FindService<GameParts>(); parts && parts->makeStatistics)
+        StatisticsManager = parts->makeStatistics(game);
+
+    // The flag the hall announces against is read before the first hall: read after it (as first
+    // written), every launch would replay the unlock presentation.
+    isFBmodeUnlockChange = GetStoredInt(keys::ModeIsUnLock(GameMode::FBmode), 0);
+    gameMode = GameMode::Main;
+    SwitchToGameStatus(GameStatus::Hall, false);
+
+    tables.RestoreAfterBossRewards();
+    ZevBasic::MonoBehavierEx::Wait(ke::Ref<ke::Component>(this), 0.2f,
+                                   [this] { tables.UnlockDefaultItems(); });
+    // The phone-side start call has no counterpart on the desktop, and nothing depends on it.
+}
+
+// [SECTION] Adverts
+
+void GameMain::After5TaskInsAD()
+{
+    if (auto* audio = AudioMgr.Get()) audio->ClearNoUse();
+    // The interstitial needs an ad center, which this build does not have: the game runs with ads off,
+    // and with ads off the offer ends here.
+}
+
+// [SECTION] Objects by path
+
+ke::GameObject* GameMain::CreateUIByPath(std::string_view path)
+{
+    if (!UIMgr)
+    {
+        ke::LogError(ke::Str("GameMain: no UI manager yet to open ", path));
+        return nullptr;
+    }
+    return UIMgr->CreateUIByPath(path, true);
+}
+
+ke::AssetHandle<ke::Template> GameMain::LoadGameObjectPath(std::string_view path)
+{
+    ke::AssetLoader& loader = Assets ? *Assets : ke::Game::Current()->Service<ke::AssetLoader>();
+    return loader.Load<ke::Template>(path);
+}
+
+ke::GameObject* GameMain::CreateGameObjectPath(std::string_view path)
+{
+    ke::AssetHandle<ke::Template> t = LoadGameObjectPath(path);
+    return t ? ke::Instantiate(t) : nullptr;
+}
+
+ke::GameObject* GameMain::CreateGameObjectPath(std::string_view path, ke::Transform* parent)
+{
+    if (!parent) return CreateGameObjectPath(path);
+    return CreateGameObjectPath(path, parent, 0, 0, 0);
+}
+
+ke::GameObject* GameMain::CreateGameObjectPath(std::string_view path, ke::Transform* parent, float x, float y,
+                                               float z)
+{
+    ke::AssetHandle<ke::Template> t = LoadGameObjectPath(path);
+    if (!t) return nullptr;
+    ke::Vec3 local{x, y, z};
+    ke::InstantiateOptions options;
+    options.position = &local;
+    return ke::Instantiate(t, parent, options);
+}
+
+void GameMain::LogMissingRoot(ke::GameObject* go, std::string_view path, const std::string& type)
+{
+    ke::LogError(ke::Str(path, ": the root has no ", type, "; the instance is removed"));
+    go->scene().Destroy(go);
+}
+
+} // namespace kest

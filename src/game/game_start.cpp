@@ -1,0 +1,31 @@
+#include "game/game_start.h"
+
+#include "engine/assets/template.h"
+#include "framework/event_dispatch.h"
+#include "game/game_main.h"
+
+namespace kest
+{
+
+ke::GameObject* LoadGameScene(std::string_view path)
+{
+    ke::InstantiateOptions options;
+    options.keepName = true; // the scene's root keeps its authored name
+    return ke::InstantiatePath(path, nullptr, options);
+}
+
+void InstallGameTrace(std::function<void(const std::string& line)> out)
+{
+    using EventDispatchSync::EventConst;
+    EventDispatchSync::EventDispatch::SetTraceHook(
+        [out = std::move(out)](int id)
+        {
+            out("event " + std::to_string(id));
+            // The state is set before its event is sent.
+            if (id == EventConst::UpGameStatus)
+                if (GameMain* gm = GameMain::Ins())
+                    out(std::string("state ") + GameStatusName(gm->gameStatus()));
+        });
+}
+
+} // namespace kest
