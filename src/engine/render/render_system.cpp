@@ -18,6 +18,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_exploder.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/terrain_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/render/virtual_camera.h"
 
@@ -432,6 +433,10 @@ void RegisterRenderTypes()
                                .Field("direction", &P::direction)
                                .Field("sprite", &P::sprite);
                            Renderer::AddBaseFields<P>(b);
+                       }
+                       {
+                           auto b = reg.Register<TerrainRenderer>("TerrainRenderer");
+                           Renderer::AddBaseFields<TerrainRenderer>(b);
                        }
                        reg.Register<Camera>("Camera")
                            .Field("orthographicSize", &Camera::orthographicSize)

@@ -4,8 +4,11 @@
 #include "engine/assets/template.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/physics/terrain.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/sdl_offscreen.h"
 #include "engine/render/sprite_exploder.h"
+#include "engine/render/terrain_renderer.h"
 #include "engine/render/trail_renderer.h"
 
 using namespace kt;
@@ -321,4 +324,42 @@ TEST_F(RenderTest, EffectTemplatesReadTheirFields)
     EXPECT_FALSE(loader().TryLoad<ke::Template>("Bad.prefab", err));
     EXPECT_NE(err.find("Bad.prefab"), std::string::npos) << err;
     EXPECT_NE(err.find("space"), std::string::npos) << err;
+}
+
+TEST_F(RenderTest, TerrainDrawsItsFillAndOutlineAndFollowsRebakes)
+{
+    MakeCamera()->backgroundColor = ke::Color::Black();
+    ke::GameObject* go = scene().CreateObject("Ground");
+    go->transform()->SetPosition({0, -4, 0});
+    auto* terrain = go->AddComponent<ke::Terrain>();
+    terrain->SetPoints({{-6, 0}, {-1, 0.5f}, {1, 0.5f}, {6, -1}});
+    terrain->SetFillDepth(3);
+    terrain->outlineWidth = 0.2f;
+    auto* r = go->AddComponent<ke::TerrainRenderer>();
+    const ke::Sprite* first = r->sprite();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(r->sprite(), first); // cached while nothing changes
+
+    const ke::DrawList& l = Build();
+    const ke::DrawRecord* rec = Record("Ground");
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(rec->kind, "terrain");
+    EXPECT_NEAR(rec->bounds.yMax(), DefaultScreen({0, -4 + 0.5f + 0.1f}).y, 2.0f); // top of the outline
+    ke::SdlOffscreenTarget target(540, 960);
+    target.Draw(l, game().Service<ke::TextService>());
+    auto is = [&](ke::Vec2 world, ke::Color c)
+    {
+        ke::Rgba8 p = target.PixelAtLogical(DefaultScreen(world)), w = ke::ToRgba8(c);
+        return std::abs(p.r - w.r) < 8 && std::abs(p.g - w.g) < 8 && std::abs(p.b - w.b) < 8;
+    };
+    EXPECT_TRUE(is({0, -4.5f}, terrain->fillColor));    // below the line: fill
+    EXPECT_TRUE(is({0, -3.5f}, terrain->outlineColor)); // on the line
+    EXPECT_TRUE(is({0, -3.2f}, ke::Color::Black()));    // above it: sky
+
+    terrain->SetPoints({{-6, 1}, {6, 1}});
+    Build();
+    EXPECT_NEAR(Record("Ground")->bounds.yMax(), DefaultScreen({0, -4 + 1 + 0.1f}).y, 2.0f);
+    terrain->fillColor = ke::Color::Hex(0xB5651D);
+    Build();
+    EXPECT_EQ(ke::ToRgba8(Record("Ground")->color), ke::ToRgba8(ke::Color::Hex(0xB5651D)));
 }
