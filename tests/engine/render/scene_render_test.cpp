@@ -5,6 +5,8 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <thread>
+
 #include "engine/app/app.h"
 #include "engine/app/backends.h"
 #include "engine/render/particle_system.h"
@@ -276,4 +278,39 @@ TEST(RenderDeterminism, PicturesNeverChangeTheGame)
     std::vector<float> without = run(false), with = run(true);
     EXPECT_GT(without.size(), 80u);
     EXPECT_EQ(without, with);
+}
+
+TEST(RenderInstances, GamesOnThreadsDrawTheSamePictures)
+{
+    ke::RegisterRenderTypes();
+    // Each thread runs its own game with text, particles and a trail and draws it offscreen.
+    auto draw = [](std::vector<ke::Rgba8>& out)
+    {
+        kt::Harness h({5});
+        TestScene::Make(h.scene());
+        ke::CanvasPassDef pass;
+        pass.draw = [](ke::CanvasDrawContext& ctx)
+        {
+            for (int i = 0; i < 8; ++i)
+                ctx.list.AddText(ctx.text, {ke::FontFace::Bold, 50, ke::Color::White(), 4},
+                                 "GOLD " + std::to_string(i), {40, 1880 - 60 * float(i)});
+        };
+        ke::RenderSystem& rs = h.game().Service<ke::RenderSystem>();
+        rs.AddCanvasPass(pass);
+        ke::SdlOffscreenTarget target(270, 480, 2);
+        for (int f = 0; f < 20; ++f)
+        {
+            h.RunFrames(1);
+            target.Draw(rs.BuildFrame(), h.game().Service<ke::TextService>());
+        }
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 270; ++x) out.push_back(target.Pixel(x, y));
+    };
+    std::vector<ke::Rgba8> a, b, alone;
+    std::thread t1([&] { draw(a); }), t2([&] { draw(b); });
+    t1.join();
+    t2.join();
+    draw(alone);
+    EXPECT_TRUE(a == alone);
+    EXPECT_TRUE(b == alone);
 }
