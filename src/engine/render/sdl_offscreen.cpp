@@ -34,7 +34,8 @@ struct SdlOffscreenTarget::Pool
 static int AutoThreads(int height)
 {
     unsigned hc = std::thread::hardware_concurrency();
-    int n = std::clamp(int(hc / 2), 1, 8);
+    // Most of the machine: a picture is what the game is waiting for when one is drawn.
+    int n = std::clamp(int(hc) - 3, 1, 12);
     if (const char* env = std::getenv("KEST_RENDER_THREADS"); env && std::atoi(env) > 0) n = std::atoi(env);
     return std::clamp(n, 1, std::max(1, height / 64)); // bands of at least 64 rows
 }
