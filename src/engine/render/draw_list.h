@@ -5,7 +5,7 @@
 //   [SECTION] Vertex, command and record types
 //   [SECTION] DrawList (clip rectangles, triangles, shapes, sprites, image fills, text, dump records)
 //
-// For the UI module (see also render_system.h, CanvasPass):
+// For the UI module (see also render_system.h: CanvasPassDef, CanvasDrawContext):
 //   - every call appends on top of what is already there; call in the order elements should stack;
 //   - PushClipRect/PopClipRect clip everything appended in between (masks, scroll views); nested clips
 //     intersect;

@@ -5,7 +5,7 @@
 //   [SECTION] Canvas passes (how the UI module draws)
 //   [SECTION] RenderSystem
 //
-// Each frame, in the Render phase (after LateUpdate and deferred destroys), in every backend:
+// Each frame, in the Render phase (after LateUpdate, deferred destroys and Layout), in every backend:
 //   1. camera brains pick, blend and shake; trails sample their object's position;
 //   2. when a backend wants a picture (or a dump was asked for), the frame is built:
 //      for each enabled camera in ascending depth:
