@@ -209,9 +209,9 @@ void DrawList::AddSprite(const Sprite& sprite, const Affine2& m, Color tint, Ble
 
     DrawVertex* v;
     uint32_t* idx;
-    uint32_t base = Reserve(mesh.vertices.size(), indexCount, v, idx, nullptr, blend);
+    const size_t nv = feather ? mesh.vertices.size() : mesh.solidVertexCount;
+    uint32_t base = Reserve(nv, indexCount, v, idx, nullptr, blend);
     const SpriteVertex* src = mesh.vertices.data();
-    const size_t nv = mesh.vertices.size();
     for (size_t i = 0; i < nv; ++i)
     {
         const SpriteVertex& s = src[i];

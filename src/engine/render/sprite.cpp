@@ -585,6 +585,24 @@ std::unique_ptr<Sprite> Sprite::Build(const SpriteDef& def, std::string& error, 
             if (v.color.a > 0) bb.Add(v.pos);
         box = bb.rect();
     }
+    // Solid vertices first, so a target without feathering transforms only those.
+    {
+        std::vector<uint32_t> remap(mesh.vertices.size());
+        std::vector<SpriteVertex> sorted;
+        sorted.reserve(mesh.vertices.size());
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t i = 0; i < mesh.vertices.size(); ++i)
+            {
+                bool fringe = mesh.vertices[i].aa.x != 0 || mesh.vertices[i].aa.y != 0;
+                if (fringe != (pass == 1)) continue;
+                remap[i] = uint32_t(sorted.size());
+                sorted.push_back(mesh.vertices[i]);
+            }
+        for (auto& v : sorted)
+            if (v.aa.x == 0 && v.aa.y == 0) ++mesh.solidVertexCount;
+        for (uint32_t& i : mesh.indices) i = remap[i];
+        mesh.vertices = std::move(sorted);
+    }
     Vec2 pivotPx{box.x + box.w * def.pivot.x, box.y + box.h * def.pivot.y};
     float inv = 1.0f / def.pixelsPerUnit;
     for (auto& v : mesh.vertices) v.pos = (v.pos - pivotPx) * inv;
@@ -600,6 +618,10 @@ std::unique_ptr<Sprite> Sprite::FromMesh(std::string name, SpriteMesh mesh, floa
     BoundsBuilder bb;
     for (auto& v : mesh.vertices) bb.Add(v.pos);
     s->bounds_ = bb.rect();
+    uint32_t solid = 0;
+    while (solid < mesh.vertices.size() && mesh.vertices[solid].aa.x == 0 && mesh.vertices[solid].aa.y == 0)
+        ++solid;
+    mesh.solidVertexCount = solid;
     s->mesh_ = std::move(mesh);
     return s;
 }

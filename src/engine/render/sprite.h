@@ -102,6 +102,8 @@ struct SpriteMesh
         uint32_t first = 0, solidEnd = 0, end = 0;
     };
     std::vector<Part> parts;
+    /// Vertices [0, solidVertexCount) are all that solid triangles use; feather-only vertices follow.
+    uint32_t solidVertexCount = 0;
     size_t triangleCount() const { return indices.size() / 3; }
 };
 
