@@ -1,0 +1,68 @@
+// KestTaskMgr: the task manager on the root of every main-mode level template. InitTask prepares the
+// terrain, replaces the designer-placed enemies by fresh standard ones (elites stay), dresses them in
+// the chapter's art and keeps the list of living enemies; TaskKillEnemy counts kills for the count
+// reward and ends the level when the last one dies.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "data/task_cfg.h"
+#include "engine/core/component.h"
+
+namespace kest
+{
+
+class KestPlayer;
+class KestEnemy;
+class UIHall;
+struct ChapterItem;
+
+/// Where the task manager finds the standard enemy.
+inline constexpr std::string_view kEnemyTemplatePath = "Assets/KestGame/Resources/Game/Character/Enemy.prefab";
+
+class KestTaskMgr : public ke::Component
+{
+public:
+    /// The hero found in the level.
+    ke::Ref<KestPlayer> player;
+    /// Living enemies, in hierarchy order; an enemy leaves when it dies. Empty for a coin level.
+    std::vector<ke::Ref<KestEnemy>> kestEnemiList;
+    /// Enemies when the level started.
+    int enemyListCount_notBoss = 0;
+    /// The level row (a row of the controller's table).
+    TaskStruct* taskCfg = nullptr;
+    /// The main-mode HUD, looked up once.
+    ke::Ref<UIHall> uihall;
+    /// Kills counted for the count reward in this level.
+    int killNumInThisLevel = 0;
+
+    /// Seconds from an enemy's death to the destruction of its object.
+    static constexpr float kCorpseSeconds = 3.0f;
+
+    /// Prepares the level of `row` (called once, right after the level is created).
+    void InitTask(TaskStruct& row);
+    /// An enemy died; `isPlayerKill` tells whether the hero killed it.
+    void TaskKillEnemy(KestEnemy* enemy, bool isPlayerKill);
+
+    /// The level was continued from once ("isWeaponKeys" + key).
+    bool isWeaponKeys() const;
+    void SetIsWeaponKeys(bool v);
+    /// The weapon offer was shown for this level ("isWeaponSolderShowed" + key).
+    bool isWeaponSolderShowed() const;
+    void SetIsWeaponSolderShowed(bool v);
+
+    /// Living enemies (ones destroyed by other means are skipped).
+    int LivingEnemyCount() const;
+
+private:
+    void PrepareTerrain();
+    void DressWalls(const ChapterItem* chapter);
+    void ReplaceEnemies(const ChapterItem* chapter);
+    void RefreshHud();
+};
+
+/// Registers KestTaskMgr and KestTaskReward. Once per process.
+void RegisterTaskTypes();
+
+} // namespace kest

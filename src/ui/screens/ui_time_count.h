@@ -1,0 +1,41 @@
+// UITimeCount: the countdown ring that follows the hero on screen while she flies.
+#pragma once
+
+#include "engine/core/math.h"
+#include "ui/ui_base.h"
+
+namespace ke
+{
+class Image;
+class RectTransform;
+class Camera;
+} // namespace ke
+
+namespace kest
+{
+
+/// Where the hero's throwing state opens it.
+inline constexpr const char* kUITimeCountPath = "Assets/KestGame/Resources/Game/UI/UITimeCount.prefab";
+
+class UITimeCount : public ZevBasic::UI::UIBase
+{
+public:
+    ke::Ref<ke::Image> imageLoding;          ///< the countdown ring
+    ke::Ref<ke::RectTransform> moveRectTran; ///< the part that follows the hero
+    ke::Ref<ke::Transform> target;           ///< the hero being followed
+    ke::Vec2 offset{0, 0};                   ///< canvas units from the hero's screen point
+    ke::Vec2 v{0, 0};                        ///< the hero's last screen point
+    ke::Ref<ke::RectTransform> canvasRect;   ///< the root canvas ("Canvas")
+    ke::Ref<ke::Camera> UICamera;            ///< the camera of the canvas ("UICam")
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+    /// Moves the ring to the time left.
+    void OnUpdateTimer(int seconds);
+};
+
+/// Registers UIHall and UITimeCount. Once per process.
+void RegisterHudTypes();
+
+} // namespace kest
