@@ -1,6 +1,7 @@
 #include "game/game_start.h"
 
 #include "engine/assets/template.h"
+#include "engine/physics/physics_world.h"
 #include "framework/event_dispatch.h"
 #include "game/game_main.h"
 
@@ -9,6 +10,9 @@ namespace kest
 
 ke::GameObject* LoadGameScene(std::string_view path)
 {
+    // Templates name physics layers, so the table comes first; without it the layers keep the engine's
+    // built-in names (logged by the loader).
+    if (ke::PhysicsWorld* world = ke::Physics2D()) world->LoadLayers(kLayersPath);
     ke::InstantiateOptions options;
     options.keepName = true; // the scene's root keeps its authored name
     return ke::InstantiatePath(path, nullptr, options);

@@ -15,6 +15,8 @@ namespace kest
 
 /// The scene: the controller with its tables and named objects, cameras, the canvas and "GameScene".
 inline constexpr std::string_view kMainScene = "Assets/KestGame/Scene/Main.prefab";
+/// The physics layer names and collision matrix, loaded before the scene.
+inline constexpr std::string_view kLayersPath = "Assets/KestGame/Scene/Layers.json";
 
 /// Creates the scene from `path` in the game instance current on this thread (types registered with
 /// RegisterGameTypes). The controller on it starts the game on the first frame. Null (logged) when the
