@@ -8,6 +8,7 @@
 // The state machine's entry actions are in game_flow.cpp; the start sequence in game_main.cpp.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +17,9 @@
 #include "data/game_tables.h"
 #include "engine/assets/template.h"
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "engine/ui/ui_event.h"
 #include "framework/type_name.h"
 #include "game/game_parts.h"
 #include "game/game_status.h"
@@ -89,6 +92,20 @@ public:
     /// The between-levels interstitial offer, once per finished level (the over states).
     void After5TaskInsAD();
 
+    // [SECTION] Rewarded video (game_main_video.cpp)
+    /// Per ad rule id (0 the rewarded video): an entry exists once the rule was asked to load; true
+    /// while a loaded advert waits. Without an ad center nothing loads, so no entry is ever made.
+    std::map<int, bool> isADLoad;
+    /// Raised after every play outcome with the rule id and the error text (empty on success).
+    /// Screens that offer a video listen while they are open.
+    ke::UiEvent<int, const std::string&> OnADPlayResult;
+    /// True when rule `id` has a loaded advert waiting; a missing entry is not loaded.
+    bool IsADLoaded(int id) const;
+    /// Plays the advert of rule `id`. A rule never asked to load shows the toast "AD is Not Ready".
+    void PlayAD(int id);
+    /// A play outcome from the ad center: the rule is no longer loaded, then OnADPlayResult is raised.
+    void OnPlayResult(int id, const std::string& key);
+
     // [SECTION] Level teardown and replay
     /// Freezes the mode's level (colliders off, bodies kinematic), closes every screen and removes the
     /// level.
@@ -126,6 +143,20 @@ public:
     {
         return RootComponent<T>(CreateGameObjectPath(path, where...), path);
     }
+
+    // [SECTION] Device effects (game_main_hooks.cpp)
+    /// Real time of the last haptic pulse.
+    float HapticTimerInteral = 0;
+    /// A haptic pulse of `type` (ksdk::HapticTypes), when the player has haptics on and more than
+    /// 0.05 s of real time passed since the last one.
+    void Haptic(int type);
+    /// A camera kick: the game camera's follow target ("CMvcam2") moves by `target` · `power` and back
+    /// to zero after `duration` seconds of game time.
+    void ShakeCamWithV3(ke::Vec3 target, float power, float duration);
+    /// A short rising message (the message screen, opened on first use and kept).
+    void Tip(const std::string& value);
+    /// The message screen Tip opened, while it is open.
+    ke::Ref<ZevBasic::UI::UIBase> simpleMsg;
 
     void Awake() override;
     void Start() override;
