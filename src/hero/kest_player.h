@@ -90,12 +90,12 @@ public:
     bool isRewardLevelPlayer = false;
     /// The screen's corners in world units, measured when Throwing is entered.
     float screenDLX = 0, screenDLY = 0, screenURX = 0, screenURY = 0;
-    bool isOutScreenDie = false;   ///< she already died by leaving the screen
-    bool isPlayerKill = false;     ///< the level's last kill was hers (from LevelOver)
+    bool isOutScreenDie = false;    ///< she already died by leaving the screen
+    bool isPlayerKill = false;      ///< the level's last kill was hers (from LevelOver)
     bool isNeedShow9Reward = false; ///< set by the over screen: the chest room follows
-    bool isWeaponShop = false;     ///< set by the over screen: the weapon room follows
-    bool endBool = false;          ///< from LevelOver until she has landed
-    float endTimer = 0;            ///< seconds waited for the landing
+    bool isWeaponShop = false;      ///< set by the over screen: the weapon room follows
+    bool endBool = false;           ///< from LevelOver until she has landed
+    float endTimer = 0;             ///< seconds waited for the landing
 
     // [SECTION] Tuning (the user record of the game controller)
     float DistanceMax() const { return distanceMax_; }

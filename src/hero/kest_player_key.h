@@ -16,8 +16,8 @@ namespace kest
 class KestPlayerKey : public ke::Component
 {
 public:
-    ke::SpriteHandle keyOffSP; ///< an empty slot (template)
-    ke::SpriteHandle keyOnSP;  ///< a filled slot (template)
+    ke::SpriteHandle keyOffSP;     ///< an empty slot (template)
+    ke::SpriteHandle keyOnSP;      ///< a filled slot (template)
     ke::Ref<ke::Transform> player; ///< the hero (its parent)
     float playerScaleX = 1;        ///< the hero's scale x last seen
 

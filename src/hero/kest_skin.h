@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/anim/state_hook.h"
 #include "data/weapon_cfg.h"
+#include "engine/anim/state_hook.h"
 #include "engine/core/component.h"
 
 namespace ke
@@ -31,15 +31,15 @@ inline constexpr std::string_view kKnifeBone = "Bone007";  ///< mirrored by Kest
 class KestSkin : public ke::Component
 {
 public:
-    ke::Ref<ke::Animator> animator;             ///< on the same object (found at creation)
+    ke::Ref<ke::Animator> animator;                  ///< on the same object (found at creation)
     std::vector<ke::Ref<ke::Renderer>> meshRenderer; ///< every renderer below, inactive ones too
-    ke::Ref<ke::Transform> weaponBone;          ///< "Bone009"
-    ke::Ref<ke::Transform> FBBone;              ///< "Bone024"
-    ke::Ref<ke::Renderer> defaultWeapon;        ///< the built-in blade (template)
-    ke::Ref<ke::TrailRenderer> trailRenderer;   ///< the blade's trail (template); heroes switch its object
-    ke::Ref<ke::GameObject> weapon;             ///< the attached weapon skin, or none
-    ke::Ref<ke::GameObject> weaponEffect;       ///< the attached weapon effect, or none
-    ke::Ref<ke::GameObject> weaponOtherHand;    ///< the other-hand weapon shown on screens
+    ke::Ref<ke::Transform> weaponBone;               ///< "Bone009"
+    ke::Ref<ke::Transform> FBBone;                   ///< "Bone024"
+    ke::Ref<ke::Renderer> defaultWeapon;             ///< the built-in blade (template)
+    ke::Ref<ke::TrailRenderer> trailRenderer;      ///< the blade's trail (template); heroes switch its object
+    ke::Ref<ke::GameObject> weapon;                ///< the attached weapon skin, or none
+    ke::Ref<ke::GameObject> weaponEffect;          ///< the attached weapon effect, or none
+    ke::Ref<ke::GameObject> weaponOtherHand;       ///< the other-hand weapon shown on screens
     ke::Ref<ke::GameObject> weaponEffectOtherHand; ///< its effect, beside the model on screens
 
     /// Sets every renderer's shared material colour to white with alpha `a` (0..1): every model that

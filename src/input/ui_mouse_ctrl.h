@@ -18,14 +18,14 @@ inline constexpr ke::Vec3 kParkedJoyPoint{0, 10000, 0};
 class UIMouseCtrl : public ZevBasic::UI::CusUIBase
 {
 public:
-    ke::Ref<KestPlayer> m_Player;     ///< the current level's hero
-    ke::Ref<ke::Transform> joyPoint;  ///< the scene marker "joyPoint"
-    ke::Vec3 lastMousPos{};           ///< pointer position (screen pixels) when the drag began
-    ke::Vec3 offsetMousPos{};         ///< the current pull, 0.01 per pixel, signed by `direct`
-    float power = 0;                  ///< the current launch power
-    int direct = 1;                   ///< template value; only its sign counts (0 counts as +1)
-    float size = 1;                   ///< template value, not used
-    ke::Vec3 gridPos{};               ///< the world point under the finger when the drag began
+    ke::Ref<KestPlayer> m_Player;    ///< the current level's hero
+    ke::Ref<ke::Transform> joyPoint; ///< the scene marker "joyPoint"
+    ke::Vec3 lastMousPos{};          ///< pointer position (screen pixels) when the drag began
+    ke::Vec3 offsetMousPos{};        ///< the current pull, 0.01 per pixel, signed by `direct`
+    float power = 0;                 ///< the current launch power
+    int direct = 1;                  ///< template value; only its sign counts (0 counts as +1)
+    float size = 1;                  ///< template value, not used
+    ke::Vec3 gridPos{};              ///< the world point under the finger when the drag began
 
     /// The hero's machine, or null when she is gone.
     PlayerMachine* Machine() const;
