@@ -2,8 +2,6 @@
 // on the screens it fills in. Each screen's work implements the interface next to its UIBase.
 #pragma once
 
-#include <string>
-
 #include "data/game_enums.h"
 
 namespace ke
@@ -31,8 +29,6 @@ inline constexpr const char* UIWeaponEffectGet = "Assets/KestGame/Resources/Game
 inline constexpr const char* UIGuid = "Assets/KestGame/Resources/Game/UI/UIGuid.prefab";
 inline constexpr const char* UITask = "Assets/KestGame/Resources/Game/UI/UITask.prefab";
 inline constexpr const char* UISkin = "Assets/KestGame/Resources/Game/UI/UISkin.prefab";
-/// The toast screen (its template lives apart from the other screens).
-inline constexpr const char* UISimpleMsg = "Assets/Glimmer/Resources/Game/UI/UISimpleMsg.prefab";
 } // namespace ui_paths
 
 namespace room_paths
@@ -78,17 +74,6 @@ public:
     virtual ~IGuid() = default;
     virtual ke::Image* guidImg() = 0;
     virtual ke::Text* guidTxt() = 0;
-};
-
-/// The toast screen (UISimpleMsg), for GameMain::Tip.
-class ISimpleMsg
-{
-public:
-    virtual ~ISimpleMsg() = default;
-    /// Shows `msg` at `fontSize`, rising to local y `YOffset` over `time` seconds, then gone; dropped
-    /// while `count` or more of the same text are on screen.
-    virtual void ShowSimpleMsg(const std::string& msg, int fontSize, float YOffset, float time,
-                               int count) = 0;
 };
 
 } // namespace kest
