@@ -155,8 +155,6 @@ public:
     void ShakeCamWithV3(ke::Vec3 target, float power, float duration);
     /// A short rising message (the message screen, opened on first use and kept).
     void Tip(const std::string& value);
-    /// The message screen Tip opened, while it is open.
-    ke::Ref<ZevBasic::UI::UIBase> simpleMsg;
 
     void Awake() override;
     void Start() override;

@@ -144,6 +144,9 @@ public:
     bool diedThisAttempt() const { return diedThisAttempt_; }
     /// Marks the death of this attempt; false when she had already died (the Dead state acts once).
     bool MarkDeath();
+    /// Enters Dead with `t` (0: the level is rebuilt, else no retry: the level is lost). Refused (false)
+    /// when she already died in this attempt or has no machine yet.
+    bool Die(int t);
     /// Opens the drag screen; on the level's first showing it also sends the HUD's HallLevel and keeps
     /// the drag area off until the HUD re-activates it.
     void OpenDragScreen();
