@@ -38,8 +38,9 @@ public:
     float modelRadius = 1.5f;                             ///< final radius of the sphere dissolve
     ke::Vec3 centerOffset{};                              ///< sphere centre from the object's position
     std::vector<ke::Ref<ke::Renderer>> DissolveRenderers; ///< the renderers whose materials animate
-    /// The renderers' own material instances by shader name (built at start).
-    std::map<std::string, std::vector<std::shared_ptr<ke::Material>>> ShaderDic;
+    /// The renderers whose own material instance uses a shader, by shader name (built at start; each
+    /// renderer has one material).
+    std::map<std::string, std::vector<ke::Ref<ke::Renderer>>> ShaderDic;
     ke::tween::Tween dissolveTween, petrifactionTween, sphereDissolveTween;
 
     /// Dissolve over 2 s; `OnOver` runs when it ends.

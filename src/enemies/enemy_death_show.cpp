@@ -1,0 +1,302 @@
+// The death shows: by the equipped weapon effect for the hero's kills, by the kind of hazard otherwise.
+#include "data/weapon_enums.h"
+#include "enemies/enemy_paths.h"
+#include "enemies/kest_enemy.h"
+#include "enemies/role_shader_anim.h"
+#include "engine/core/game.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/hinge_joint2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/sprite_exploder.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/tween/tween.h"
+#include "game/game_logic.h"
+#include "game/game_main.h"
+#include "items/move_to_player.h"
+#include "tasks/kest_task_mgr.h"
+
+namespace kest
+{
+
+namespace
+{
+
+constexpr float kParticleSeconds = 3.0f;
+constexpr int kBloodSplats = 10;
+
+void Show(ke::SpriteRenderer* s, bool on)
+{
+    if (s) s->gameObject()->SetActive(on);
+}
+
+/// The scene's sprite exploder; made at the scene root the first time a scene lacks one.
+ke::SpriteExploder* Exploder(ke::Scene& scene)
+{
+    if (ke::SpriteExploder* e = scene.FindObjectOfType<ke::SpriteExploder>(true)) return e;
+    return scene.CreateObject("SpriteExploder")->AddComponent<ke::SpriteExploder>();
+}
+
+} // namespace
+
+// [SECTION] Pieces of the shows
+
+void KestEnemy::HideSkin()
+{
+    if (ke::GameObject* s = skinRenderer.Get()) s->SetActive(false);
+}
+
+void KestEnemy::MakeTrigger()
+{
+    if (ke::Collider2D* c = m_collider2D.Get()) c->SetTrigger(true);
+}
+
+void KestEnemy::MakeBodyKinematic()
+{
+    if (auto* rb = GetComponent<ke::Rigidbody2D>()) rb->SetBodyType(ke::RigidbodyType2D::Kinematic);
+}
+
+void KestEnemy::UncoverCorpse()
+{
+    MakeTrigger();
+    Show(spriteRenderer.Get(), true);
+}
+
+void KestEnemy::Shatter(ke::SpriteRenderer* sprite)
+{
+    if (!sprite) return;
+    ke::Rect box;
+    ke::Vec3 centre = sprite->transform()->position();
+    if (sprite->WorldBounds(box)) centre = {box.x + box.w * 0.5f, box.y + box.h * 0.5f, centre.z};
+    ke::SpriteExploder* ex = Exploder(scene());
+    ex->transform()->SetPosition(centre);
+    ex->radius = 1;
+    ex->Explode();
+}
+
+ke::GameObject* KestEnemy::Particle(const char* path, int elite, bool attached, bool timed)
+{
+    GameMain* gm = GameMain::Ins();
+    if (!gm) return nullptr;
+    ke::GameObject* p = gm->CreateGameObjectPath(path, transform()->parent());
+    if (!p) return nullptr;
+    p->transform()->SetPosition(transform()->position() + ke::Vec3{0, 0, -1});
+    SwitchParticleScale(p, elite);
+    if (attached) p->transform()->SetParent(transform());
+    if (timed) scene().Destroy(p, kParticleSeconds);
+    return p;
+}
+
+void KestEnemy::BloodSplats()
+{
+    GameMain* gm = GameMain::Ins();
+    if (!gm) return;
+    ke::Random& random = ke::Game::Current()->random;
+    for (int i = 0; i < kBloodSplats; ++i)
+    {
+        ke::GameObject* s = gm->CreateGameObjectPath(enemy_paths::Blood, transform()->parent());
+        if (!s) return;
+        s->transform()->SetPosition(transform()->position() + ke::Vec3{0, 0, -1});
+        s->transform()->SetEulerAngles({0, 0, float(random.Range(0, 360))});
+        scene().Destroy(s, kParticleSeconds);
+    }
+}
+
+// [SECTION] The shows
+
+void KestEnemy::DeadEffect(bool isPlayerKill, DieType dieType, ke::Vec2 dieDir)
+{
+    int elite = IsElite() ? 1 : 0;
+    GameMain* gm = GameMain::Ins();
+    int effect = gm ? gm->tables.weaponEffectCfg.CurrentWeaponEffectIndex() : 0;
+    if (isPlayerKill)
+        PlayerKillShow(effect, elite);
+    else
+    {
+        if (effect == int(WeaponEffect::Poison) || effect == int(WeaponEffect::Stone)) HideSkin();
+        HazardKillShow(dieType, dieDir);
+    }
+}
+
+void KestEnemy::PlayerKillShow(int effect, int elite)
+{
+    ke::SpriteRenderer* corpse = spriteRenderer.Get();
+    switch (WeaponEffect(effect))
+    {
+    case WeaponEffect::None:
+        BloodSplats();
+        if (corpse)
+        {
+            UncoverCorpse();
+            Shatter(corpse);
+        }
+        break;
+    case WeaponEffect::Fire:
+        Particle(enemy_paths::Fire, elite, true);
+        if (fireSprite)
+        {
+            UncoverCorpse();
+            Later(0.4f,
+                  [this]
+                  {
+                      Show(spriteRenderer.Get(), false);
+                      Show(fireSprite.Get(), true);
+                  });
+            Later(1.4f, [this] { Show(fireSprite.Get(), false); });
+        }
+        break;
+    case WeaponEffect::Ice:
+        if (iceSprite)
+        {
+            UncoverCorpse();
+            Later(0.2f,
+                  [this]
+                  {
+                      Show(spriteRenderer.Get(), false);
+                      Show(iceSprite.Get(), true);
+                  });
+            Later(0.7f, [this] { Shatter(iceSprite.Get()); });
+        }
+        break;
+    case WeaponEffect::Thunder:
+        Particle(enemy_paths::Thunder, elite, false);
+        if (thunderSprite)
+        {
+            UncoverCorpse();
+            StartRoutine(ThunderEffect());
+        }
+        break;
+    case WeaponEffect::Stone:
+        MakeBodyKinematic();
+        if (!elite)
+            if (ke::GameObject* fb = fbSprite.Get()) fb->SetActive(false);
+        Later(0.2f,
+              [this]
+              {
+                  if (auto* anim = GetComponent<RoleShaderAnim>()) anim->PlayPetrifactionAnim();
+              });
+        Later(1.7f,
+              [this]
+              {
+                  HideSkin();
+                  if (!stoneSprite) return;
+                  MakeTrigger();
+                  Show(stoneSprite.Get(), true);
+                  Shatter(stoneSprite.Get());
+              });
+        break;
+    case WeaponEffect::Blood:
+        Particle(enemy_paths::BloodBurst, elite, true);
+        if (boneSprite)
+        {
+            MakeTrigger();
+            Show(boneSprite.Get(), true);
+            Shatter(boneSprite.Get());
+        }
+        Later(0.2f,
+              [this, elite]
+              {
+                  ke::GameObject* trail = Particle(enemy_paths::BloodTrail, elite, false, false);
+                  if (!trail) return;
+                  GameLogic* logic = GameLogic::Current();
+                  if (KestTaskMgr* mgr = logic ? logic->KestTaskMgr.Get() : nullptr)
+                      trail->transform()->SetParent(mgr->transform());
+                  if (!trail->GetComponent<MoveToPlayer>()) trail->AddComponent<MoveToPlayer>();
+              });
+        break;
+    case WeaponEffect::Soul:
+        Particle(enemy_paths::Soul, elite, false);
+        if (corpse)
+        {
+            UncoverCorpse();
+            ke::tween::Scale(corpse->transform(), ke::Vec3{0, 0, 0}, 0.5f);
+        }
+        break;
+    case WeaponEffect::Light:
+        Particle(enemy_paths::Light, elite, true);
+        if (corpse)
+        {
+            UncoverCorpse();
+            Later(0.5f,
+                  [this]
+                  {
+                      if (ke::SpriteRenderer* c = spriteRenderer.Get())
+                          ke::tween::ScaleX(c->transform(), 0, 0.5f);
+                  });
+        }
+        break;
+    case WeaponEffect::Poison:
+        MakeBodyKinematic();
+        if (!elite)
+            if (ke::GameObject* fb = fbSprite.Get()) fb->SetActive(false);
+        if (auto* anim = GetComponent<RoleShaderAnim>()) anim->PlayDissolveAnim();
+        break;
+    default: // the dart and knife modes' effects: the skin is already hidden
+        break;
+    }
+}
+
+ke::Routine KestEnemy::ThunderEffect()
+{
+    co_await ke::Seconds(0.1f);
+    for (int i = 0; i < 5; ++i)
+    {
+        Show(thunderSprite.Get(), false);
+        co_await ke::Seconds(0.1f);
+        Show(thunderSprite.Get(), true);
+        if (i < 4) co_await ke::Seconds(0.1f);
+    }
+    co_await ke::Seconds(0.3f);
+    Show(spriteRenderer.Get(), false);
+    Show(thunderSprite.Get(), false);
+}
+
+void KestEnemy::HazardKillShow(DieType dieType, ke::Vec2 dieDir)
+{
+    BloodSplats();
+    MakeTrigger();
+    dieDir = dieDir.Normalized();
+    ke::GameObject* doll = dollPar.Get();
+    if (dieType != DieType::None && doll)
+    {
+        doll->SetActive(true);
+        doll->transform()->SetParent(transform()->parent());
+    }
+    ke::Rigidbody2D* body = doll ? doll->GetComponent<ke::Rigidbody2D>() : nullptr;
+    auto push = [body](ke::Vec2 f)
+    {
+        if (body) body->AddForce(f);
+    };
+    switch (dieType)
+    {
+    case DieType::None:
+        if (ke::SpriteRenderer* corpse = spriteRenderer.Get())
+        {
+            Show(corpse, true);
+            Shatter(corpse);
+        }
+        break;
+    case DieType::boom:
+        push(dieDir * 8000);
+        break;
+    case DieType::arrow:
+        push(dieDir * 1500);
+        break;
+    case DieType::gravity:
+        push(dieDir * 2000);
+        break;
+    case DieType::ropeitem:
+    case DieType::fall:
+        push(ke::Vec2{0, -1} * 100);
+        break;
+    case DieType::Spikeweed:
+        push((dieDir + ke::Vec2{0.1f, 0.1f}) * 5000);
+        if (body) body->gameObject()->AddComponent<ke::HingeJoint2D>();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace kest
