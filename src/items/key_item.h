@@ -17,9 +17,9 @@ namespace kest
 class KeyItem : public ke::Component, public ke::TriggerHandler2D
 {
 public:
-    int keyMoveSpeed = 10;           ///< units per second
-    float keyMoveOffsetTime = 0.8f;  ///< seconds rising before homing
-    float keyFloatUpSpeed = 0.04f;   ///< units per frame while rising
+    int keyMoveSpeed = 10;          ///< units per second
+    float keyMoveOffsetTime = 0.8f; ///< seconds rising before homing
+    float keyFloatUpSpeed = 0.04f;  ///< units per frame while rising
     ke::Ref<ke::CircleCollider2D> collider;
     ke::Ref<ke::GameObject> m_player; ///< the current hero
     float timer = 0;

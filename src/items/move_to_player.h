@@ -11,9 +11,9 @@ namespace kest
 class MoveToPlayer : public ke::Component
 {
 public:
-    static constexpr float kSpeed = 10.0f;     ///< units per second
-    static constexpr float kShrink = 0.95f;    ///< scale kept per frame
-    static constexpr float kReach = 0.1f;      ///< distance at which it has arrived
+    static constexpr float kSpeed = 10.0f;  ///< units per second
+    static constexpr float kShrink = 0.95f; ///< scale kept per frame
+    static constexpr float kReach = 0.1f;   ///< distance at which it has arrived
     static constexpr float kRemoveDelay = 0.3f;
 
     ke::Ref<ke::Transform> player; ///< the current hero

@@ -19,7 +19,8 @@ class UIHall;
 struct ChapterItem;
 
 /// Where the task manager finds the standard enemy.
-inline constexpr std::string_view kEnemyTemplatePath = "Assets/KestGame/Resources/Game/Character/Enemy.prefab";
+inline constexpr std::string_view kEnemyTemplatePath =
+    "Assets/KestGame/Resources/Game/Character/Enemy.prefab";
 
 class KestTaskMgr : public ke::Component
 {

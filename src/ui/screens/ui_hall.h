@@ -20,19 +20,19 @@ namespace kest
 class UIHall : public ZevBasic::UI::CusUIBase
 {
 public:
-    ke::Ref<ke::Text> timeTex;                  ///< the level's remaining time
-    ke::Ref<ke::Text> goldTex;                  ///< the gold counter
-    ke::Ref<ke::Text> clickTexL;                ///< the level caption
-    ke::Ref<ke::GameObject> warningObj;         ///< hidden at start, never shown
+    ke::Ref<ke::Text> timeTex;                     ///< the level's remaining time
+    ke::Ref<ke::Text> goldTex;                     ///< the gold counter
+    ke::Ref<ke::Text> clickTexL;                   ///< the level caption
+    ke::Ref<ke::GameObject> warningObj;            ///< hidden at start, never shown
     std::vector<ke::Ref<ke::GameObject>> hallObjs; ///< shown only before the level starts
-    int CurrentGold = 0;                        ///< what the gold counter shows now
-    ke::Ref<ke::Image> imageLoding;             ///< radial countdown fill
-    ke::Ref<ke::GameObject> timerObj;           ///< holds the countdown; hidden at the first drag
-    ke::Ref<ke::GameObject> countSlider;        ///< the count-reward bar ("Text", "Slider" children)
-    /// Whether the skin screen exists: until then the skin button stays hidden.
-    bool skinScreenReady = false;
+    int CurrentGold = 0;                           ///< what the gold counter shows now
+    ke::Ref<ke::Image> imageLoding;                ///< radial countdown fill
+    ke::Ref<ke::GameObject> timerObj;              ///< holds the countdown; hidden at the first drag
+    ke::Ref<ke::GameObject> countSlider;           ///< the count-reward bar ("Text", "Slider" children)
 
     void Awake() override;
+    /// Start-up: counters, bar, subscriptions, the caption's slide, "GameStart". The skin button stays
+    /// hidden while the skin screen does not exist.
     void Start() override;
     void OnClose() override;
 

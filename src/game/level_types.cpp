@@ -1,0 +1,31 @@
+#include <mutex>
+
+#include "engine/assets/registry.h"
+#include "game/game_logic.h"
+#include "game/game_types.h"
+#include "items/gold_item.h"
+#include "tasks/kest_task_mgr.h"
+#include "ui/screens/ui_time_count.h"
+
+namespace kest
+{
+
+void RegisterLevelTypes()
+{
+    static std::once_flag once;
+    std::call_once(once,
+                   []
+                   {
+                       RegisterGameTypes();
+                       RegisterTaskTypes();
+                       RegisterItemTypes();
+                       RegisterHudTypes();
+                       ke::ComponentRegistry& r = ke::ComponentRegistry::Global();
+                       r.Register<GameLogic>(kGameLogicName)
+                           .Field("canTimeCount", &GameLogic::canTimeCount)
+                           .Field("isFirstOpenThisTask", &GameLogic::isFirstOpenThisTask);
+                       r.Register<ParsystemRes>("ParsystemRes").Inherit<ZevBasic::Common::ResMonoBase>();
+                   });
+}
+
+} // namespace kest

@@ -1,0 +1,96 @@
+#include "ui/screens/ui_time_count.h"
+
+#include <mutex>
+
+#include "engine/assets/registry.h"
+#include "engine/core/game.h"
+#include "engine/render/camera.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_tweens.h"
+#include "game/game_logic.h"
+#include "game/game_main.h"
+#include "hero/kest_player.h"
+#include "tasks/kest_task_mgr.h"
+#include "ui/screens/ui_hall.h"
+
+namespace kest
+{
+
+void UITimeCount::OnEnable()
+{
+    GameMain* gm = GameMain::Ins();
+    if (SceneReflection* r = gm ? gm->sceneReflection.Get() : nullptr)
+    {
+        canvasRect = r->Get<ke::RectTransform>("Canvas");
+        UICamera = r->Get<ke::Camera>("UICam");
+    }
+    GameLogic* logic = GameLogic::Current();
+    KestTaskMgr* mgr = logic ? logic->KestTaskMgr.Get() : nullptr;
+    if (KestPlayer* hero = mgr ? mgr->player.Get() : nullptr) target = hero->transform();
+    if (logic)
+        logic->AddTimeListener(this,
+                               [self = ke::Ref<UITimeCount>(this)](int s)
+                               {
+                                   if (UITimeCount* w = self.Get()) w->OnUpdateTimer(s);
+                               });
+}
+
+void UITimeCount::OnDisable()
+{
+    if (GameLogic* logic = GameLogic::Current()) logic->RemoveTimeListener(this);
+}
+
+void UITimeCount::OnUpdateTimer(int)
+{
+    GameMain* gm = GameMain::Ins();
+    ke::Image* ring = imageLoding.Get();
+    if (!gm || !ring) return;
+    TaskCfg& table = gm->tables.taskCfg;
+    TaskStruct* row = table.GetCurrentTaskCfg();
+    if (row && row->countTime > 0)
+        ke::tween::FillAmount(ring, table.curCountTime / float(row->countTime), 0.5f);
+}
+
+void UITimeCount::LateUpdate()
+{
+    ke::Transform* hero = target.Get();
+    ke::RectTransform* canvas = canvasRect.Get();
+    ke::RectTransform* moving = moveRectTran.Get();
+    ke::Camera* cam = ke::Camera::main();
+    if (!hero || !canvas || !moving || !cam) return;
+    ke::Vec3 s = cam->WorldToScreenPoint(hero->position());
+    v = {s.x, s.y};
+    ke::Vec2 local;
+    if (ke::Game::Current()->Service<ke::UiSystem>().ScreenToLocal(canvas, v, local))
+        moving->SetAnchoredPosition(local + offset);
+}
+
+void RegisterHudTypes()
+{
+    static std::once_flag once;
+    std::call_once(once,
+                   []
+                   {
+                       ke::ComponentRegistry& r = ke::ComponentRegistry::Global();
+                       r.Register<UIHall>("UIHall")
+                           .Inherit<ZevBasic::UI::CusUIBase>()
+                           .Field("timeTex", &UIHall::timeTex)
+                           .Field("goldTex", &UIHall::goldTex)
+                           .Field("clickTexL", &UIHall::clickTexL)
+                           .Field("warningObj", &UIHall::warningObj)
+                           .Field("hallObjs", &UIHall::hallObjs)
+                           .Field("imageLoding", &UIHall::imageLoding)
+                           .Field("timerObj", &UIHall::timerObj)
+                           .Field("countSlider", &UIHall::countSlider);
+                       r.Register<UITimeCount>("UITimeCount")
+                           .Inherit<ZevBasic::UI::UIBase>()
+                           .Field("imageLoding", &UITimeCount::imageLoding)
+                           .Field("moveRectTran", &UITimeCount::moveRectTran)
+                           .Field("offset", &UITimeCount::offset);
+                   });
+}
+
+} // namespace kest
