@@ -210,6 +210,8 @@ void GameLogic::OnDestroy()
 {
     // A timer still registered would call into a logic that is gone.
     if (timer) TimerCountDown::Timer::UnResgistar(timer.get());
+    // A logic replaced without an Over (a level chosen from the HUD's level list) still owns its level.
+    if (KestTaskMgr) OnExit();
     if (FactoryMgr) FactoryMgr->ClearAll();
     FactoryMgr.reset();
 }

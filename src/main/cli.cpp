@@ -79,13 +79,15 @@ const std::vector<Option>& Options()
              return false;
          }},
         {"--screenshot", "FILE", "write a PNG of the last frame to FILE after the run",
-         [](CommandLine& c, const std::string& v, std::string& e) {
+         [](CommandLine& c, const std::string& v, std::string& e)
+         {
              if (!v.empty()) return c.capture.screenshotPath = v, true;
              e = "--screenshot needs a file name";
              return false;
          }},
         {"--screenshot-every", "S DIR", "write a PNG every S seconds of frames into DIR",
-         [](CommandLine& c, const std::string& v, std::string& e) {
+         [](CommandLine& c, const std::string& v, std::string& e)
+         {
              auto nl = v.find('\n');
              std::string s = v.substr(0, nl), dir = nl == std::string::npos ? "" : v.substr(nl + 1);
              if (!ParseSeconds(s, c.capture.everySeconds) || c.capture.everySeconds <= 0)
@@ -95,7 +97,8 @@ const std::vector<Option>& Options()
              return true;
          }},
         {"--dump-draw", "FILE", "write what the last frame drew (JSON) to FILE after the run",
-         [](CommandLine& c, const std::string& v, std::string& e) {
+         [](CommandLine& c, const std::string& v, std::string& e)
+         {
              if (!v.empty()) return c.capture.dumpPath = v, true;
              e = "--dump-draw needs a file name";
              return false;
@@ -106,6 +109,22 @@ const std::vector<Option>& Options()
          {
              if (!v.empty()) return c.app.script = v, true;
              e = "--script needs a file name";
+             return false;
+         }},
+        {"--mode", "NAME", "the play mode of --level and start-level: main, dart or knife (default main)",
+         [](CommandLine& c, const std::string& v, std::string& e)
+         {
+             const char* names[] = {"main", "dart", "knife"};
+             for (int i = 0; i < 3; ++i)
+                 if (v == names[i]) return c.mode = i, true;
+             e = "--mode needs main, dart or knife, got '" + v + "'";
+             return false;
+         }},
+        {"--level", "N", "start level N (1-based) of the mode after the first frame, as the level list does",
+         [](CommandLine& c, const std::string& v, std::string& e)
+         {
+             if (ParseNumber(v, c.level) && c.level >= 1) return true;
+             e = "--level needs a level number >= 1, got '" + v + "'";
              return false;
          }},
         {"--trace", nullptr, "print each game-state change (state Hall) and each dispatched event id",
@@ -150,7 +169,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             size_t count = std::string_view(opt->arg).find(' ') == std::string_view::npos ? 1 : 2;
             if (i + count >= args.size())
             {
-                error = std::string(opt->name) + " needs " + (count == 1 ? "a value " : "the values ") + opt->arg;
+                error =
+                    std::string(opt->name) + " needs " + (count == 1 ? "a value " : "the values ") + opt->arg;
                 return false;
             }
             value = args[++i];

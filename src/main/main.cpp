@@ -7,9 +7,11 @@
 
 #ifdef KEST_WITH_GAME
 #include "engine/app/script.h"
+#include "game/game_logic.h"
 #include "game/game_main.h"
 #include "game/game_start.h"
 #include "game/game_types.h"
+#include "game/start_level.h"
 
 /// Loads the game's scene into the app's instance, with the --trace output and the script's state checks.
 static bool StartGame(ke::App& app, const kest::CommandLine& cl)
@@ -29,6 +31,36 @@ static bool StartGame(ke::App& app, const kest::CommandLine& cl)
                                    : std::string("the game has not started");
                             return gm && gm->gameStatus() == state;
                         });
+    }
+    auto mode = static_cast<kest::GameMode>(cl.mode);
+    app.game().Service<ke::ScriptCommands>().Register(
+        "start-level", 1, 1, "start-level N",
+        [mode](const std::vector<std::string>& args, std::string& why)
+        {
+            int n = 0;
+            try
+            {
+                n = std::stoi(args[0]);
+            }
+            catch (...)
+            {
+                return why = "N must be a level number", false;
+            }
+            return kest::StartLevel(mode, n, why);
+        });
+    if (cl.level > 0)
+    {
+        // The controller starts in the first frame; the level is chosen right after it.
+        int level = cl.level;
+        app.onFrame = [mode, level, done = false](ke::App& a) mutable
+        {
+            if (done) return;
+            done = true;
+            std::string why;
+            if (kest::StartLevel(mode, level, why)) return;
+            std::fprintf(stderr, "kest: --level %d: %s\n", level, why.c_str());
+            a.RequestQuit(2);
+        };
     }
     return kest::LoadGameScene() != nullptr;
 }
@@ -50,6 +82,7 @@ int main(int argc, char** argv)
     }
 #ifdef KEST_WITH_GAME
     kest::RegisterGameTypes();
+    kest::RegisterLevelTypes();
 #endif
     ke::App app(cl.app);
     if (cl.app.headless)

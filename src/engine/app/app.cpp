@@ -82,7 +82,7 @@ int App::Run()
     {
         Script s;
         std::string error;
-        if (!Script::Load(options_.script, s, error))
+        if (!Script::Load(options_.script, s, error, game_->FindService<ScriptCommands>()))
             return std::fprintf(stderr, "kest: %s\n", error.c_str()), 2;
         script_ = std::make_unique<ScriptRunner>(*game_, std::move(s));
     }

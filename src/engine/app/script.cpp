@@ -74,7 +74,8 @@ std::string Unquote(std::string s)
 
 // [SECTION] Parsing
 
-bool Script::Parse(std::string_view text, const std::string& file, Script& out, std::string& error)
+bool Script::Parse(std::string_view text, const std::string& file, Script& out, std::string& error,
+                   const ScriptCommands* extra)
 {
     out = {};
     out.file = file;
@@ -99,8 +100,16 @@ bool Script::Parse(std::string_view text, const std::string& file, Script& out, 
         const Verb* verb = nullptr;
         for (const Verb& v : kVerbs)
             if (step.verb == v.name) verb = &v;
-        if (!verb) return fail(Str("unknown command '", step.verb, "'"));
         int n = int(step.args.size());
+        if (!verb)
+        {
+            const ScriptCommands::Command* c = extra ? extra->Find(step.verb) : nullptr;
+            if (!c) return fail(Str("unknown command '", step.verb, "'"));
+            if (n < c->minArgs || (c->maxArgs >= 0 && n > c->maxArgs))
+                return fail(Str("'", s, "': expected ", c->usage));
+            out.steps.push_back(std::move(step));
+            continue;
+        }
         if (n < verb->minArgs || (verb->maxArgs >= 0 && n > verb->maxArgs))
             return fail(Str("'", s, "': expected ", verb->usage));
         float f = 0;
@@ -119,7 +128,7 @@ bool Script::Parse(std::string_view text, const std::string& file, Script& out, 
     return true;
 }
 
-bool Script::Load(const std::string& path, Script& out, std::string& error)
+bool Script::Load(const std::string& path, Script& out, std::string& error, const ScriptCommands* extra)
 {
     std::ifstream f(path, std::ios::binary);
     if (!f)
@@ -129,10 +138,28 @@ bool Script::Load(const std::string& path, Script& out, std::string& error)
     }
     std::ostringstream s;
     s << f.rdbuf();
-    return Parse(s.str(), path, out, error);
+    return Parse(s.str(), path, out, error, extra);
 }
 
-// [SECTION] Checks
+// [SECTION] Checks and game commands
+
+void ScriptCommands::Register(std::string verb, int minArgs, int maxArgs, std::string usage, Run run)
+{
+    for (Command& c : commands_)
+        if (c.verb == verb)
+        {
+            c = {std::move(verb), minArgs, maxArgs, std::move(usage), std::move(run)};
+            return;
+        }
+    commands_.push_back({std::move(verb), minArgs, maxArgs, std::move(usage), std::move(run)});
+}
+
+const ScriptCommands::Command* ScriptCommands::Find(std::string_view verb) const
+{
+    for (const Command& c : commands_)
+        if (c.verb == verb) return &c;
+    return nullptr;
+}
 
 void ScriptChecks::Register(std::string state, Check check)
 {
@@ -302,6 +329,13 @@ ScriptRunner::Status ScriptRunner::RunStep(const ScriptStep& s)
             return Fail(s, Str("cannot instantiate '", s.args[0], "' (see the log)"));
         return Status::Done;
     }
+    if (const ScriptCommands* extra = game_.FindService<ScriptCommands>())
+        if (const ScriptCommands::Command* c = extra->Find(verb))
+        {
+            std::string why;
+            if (c->run && !c->run(s.args, why)) return Fail(s, why);
+            return Status::Done;
+        }
     return Fail(s, "unknown command");
 }
 

@@ -12,6 +12,7 @@
 //   expect-text Label Clicked 1          the Text on "Label" reads exactly "Clicked 1"
 //   expect-active Panel                  (and expect-inactive) whether an object is active
 //   screenshot shots/hall.png            a picture of the screen as it is now
+//   start-level 3                        a command the game registered (ScriptCommands)
 //
 // Coordinates are logical pixels (1080 x 1920, origin bottom-left). A click takes two frames (press,
 // release), a key two, a drag of S seconds round(S * 60) + 2. A failing step stops the script with a
@@ -39,16 +40,42 @@ struct ScriptStep
     std::string source;            ///< the line as written, trimmed
 };
 
+class ScriptCommands;
+
 struct Script
 {
     std::string file;
     std::vector<ScriptStep> steps;
 
     /// Parses script text; false with "file:line: reason" in `error` for an unknown command or bad
-    /// arguments.
-    static bool Parse(std::string_view text, const std::string& file, Script& out, std::string& error);
+    /// arguments. `extra` adds the commands a game registered.
+    static bool Parse(std::string_view text, const std::string& file, Script& out, std::string& error,
+                      const ScriptCommands* extra = nullptr);
     /// Reads and parses a file.
-    static bool Load(const std::string& path, Script& out, std::string& error);
+    static bool Load(const std::string& path, Script& out, std::string& error,
+                     const ScriptCommands* extra = nullptr);
+};
+
+/// Commands a game adds to scripts (a Game service), run between frames like the built-in ones.
+class ScriptCommands
+{
+public:
+    /// Runs the command with its words; false with the reason in `why` fails the step.
+    using Run = std::function<bool(const std::vector<std::string>& args, std::string& why)>;
+    struct Command
+    {
+        std::string verb;
+        int minArgs = 0, maxArgs = 0; ///< -1: any number
+        std::string usage;
+        Run run;
+    };
+
+    /// Adds `verb` (a second registration of a verb replaces the first).
+    void Register(std::string verb, int minArgs, int maxArgs, std::string usage, Run run);
+    const Command* Find(std::string_view verb) const;
+
+private:
+    std::vector<Command> commands_;
 };
 
 /// The named checks of `expect-state` (a Game service the game fills with its states).

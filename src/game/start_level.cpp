@@ -1,0 +1,50 @@
+#include "game/start_level.h"
+
+#include "engine/ui/text_format.h"
+#include "game/flow_screens.h"
+#include "game/game_main.h"
+
+namespace kest
+{
+
+static int LevelCount(const GameTables& t, GameMode mode)
+{
+    switch (mode)
+    {
+    case GameMode::Main:
+        return int(t.taskCfg.taskStructs.size());
+    case GameMode::FBmode:
+        return int(t.taskCfg_FB.taskStructs_FB.size());
+    case GameMode::YWDmode:
+        return int(t.taskCfg_YWD.taskStructs_YWD.size());
+    }
+    return 0;
+}
+
+bool StartLevel(GameMode mode, int levelNumber, std::string& why)
+{
+    GameMain* gm = GameMain::Ins();
+    if (!gm) return why = "the game has not started", false;
+    std::optional<GameStatus> loading = LoadingStateOf(mode);
+    int count = LevelCount(gm->tables, mode);
+    if (!loading || levelNumber < 1 || levelNumber > count)
+    {
+        why = ke::Format("the {0} mode has {1} levels; there is no level {2}", GameModeName(mode), count,
+                         levelNumber);
+        return false;
+    }
+    int index = levelNumber - 1;
+    if (mode == GameMode::Main) gm->tables.taskCfg.SetCurrentTaskIndex(index);
+    if (mode == GameMode::FBmode) gm->tables.taskCfg_FB.SetCurrentTaskIndex_FB(index);
+    if (mode == GameMode::YWDmode) gm->tables.taskCfg_YWD.SetCurrentTaskIndex_YWD(index);
+    gm->gameMode = mode;
+    gm->SwitchToGameStatus(*loading);
+    if (gm->UIMgr)
+    {
+        gm->UIMgr->CloseByPath("Assets/KestGame/Resources/Game/UI/UITask.prefab");
+        gm->UIMgr->CloseByPath(ui_paths::UIHall_Real);
+    }
+    return true;
+}
+
+} // namespace kest

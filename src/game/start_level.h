@@ -1,0 +1,16 @@
+// Starting a level the way the level list does: for scripts, the autoplayer and `kest --level N`.
+#pragma once
+
+#include <string>
+
+#include "data/game_enums.h"
+
+namespace kest
+{
+
+/// Makes `mode` current, sets its current level index to `levelNumber` − 1 and requests the mode's
+/// loading state, then closes the level list and the hall when they are open. False with the reason
+/// in `why` when no controller runs or the mode has no such level.
+bool StartLevel(GameMode mode, int levelNumber, std::string& why);
+
+} // namespace kest
