@@ -1,0 +1,410 @@
+// KestPlayer: entry, appearance, preview and launch, the physics step, death and another attempt.
+#include "hero/kest_player.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/core/game.h"
+#include "engine/physics/capsule_collider2d.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/sprite_exploder.h"
+#include "engine/render/trail_renderer.h"
+#include "framework/audio/audio_const.h"
+#include "framework/audio/audio_mgr.h"
+#include "framework/event_const.h"
+#include "framework/event_dispatch.h"
+#include "framework/mono_behavier_ex.h"
+#include "game/game_logic.h"
+#include "game/game_main.h"
+#include "hero/kest_player_states.h"
+#include "hero/kest_skin.h"
+#include "input/ui_mouse_ctrl.h"
+#include "sdk/haptics.h"
+#include "ui/screens/ui_time_count.h"
+
+namespace kest
+{
+
+using EventDispatchSync::EventConst;
+using EventDispatchSync::EventDispatch;
+
+namespace
+{
+
+const UserCfg kDefaultUserCfg{};
+
+void Later(KestPlayer* p, float seconds, std::function<void()> fn)
+{
+    ZevBasic::MonoBehavierEx::Wait(ke::Ref<ke::Component>(p), seconds, std::move(fn));
+}
+
+} // namespace
+
+ke::Vec3 R90(ke::Vec3 v)
+{
+    return {-v.y, v.x, v.z};
+}
+
+ke::Vec3 Arc(ke::Vec3 a, ke::Vec3 m, ke::Vec3 b, float t)
+{
+    const ke::Vec3 p = a + (m - a) * t;
+    const ke::Vec3 q = m + (b - m) * t;
+    return p + (q - p) * t;
+}
+
+// [SECTION] Tuning
+
+const UserCfg& KestPlayer::userCfg() const
+{
+    GameMain* gm = GameMain::Ins();
+    return gm ? gm->tables.userCfg : kDefaultUserCfg;
+}
+
+int KestPlayer::segmentCount() const
+{
+    return userCfg().segmentCount;
+}
+
+float KestPlayer::segmentScale() const
+{
+    return userCfg().segmentDistance;
+}
+
+float KestPlayer::segmentScaleMutiply() const
+{
+    return userCfg().segmentScaleMutiply;
+}
+
+// [SECTION] Entry
+
+void KestPlayer::OnEnable()
+{
+    EventDispatch::RegisterReceiver(EventConst::LevelOver, this, &KestPlayer::QuitLevel);
+    EventDispatch::RegisterReceiver(EventConst::EndLevel, this, &KestPlayer::EndLevel);
+    EventDispatch::RegisterReceiver(EventConst::EndLevel_ChangeMode, this, &KestPlayer::EndLevelChangeMode);
+}
+
+void KestPlayer::OnDisable()
+{
+    EventDispatch::UnRegisterReceiver(EventConst::LevelOver, this, &KestPlayer::QuitLevel);
+    EventDispatch::UnRegisterReceiver(EventConst::EndLevel, this, &KestPlayer::EndLevel);
+    EventDispatch::UnRegisterReceiver(EventConst::EndLevel_ChangeMode, this, &KestPlayer::EndLevelChangeMode);
+}
+
+void KestPlayer::Start()
+{
+    ke::Transform* parent = transform()->parent();
+    // Pieces of an earlier level's shattered corpses are put away.
+    if (auto* exploder = scene().FindObjectOfType<ke::SpriteExploder>()) exploder->DeactivateAll();
+    if (parent && parent->gameObject()->name().starts_with("Chest"))
+    {
+        isRewardLevelPlayer = true;
+        PlayerIn = TransitionKest::Jump;
+        orginPos_ = transform()->position();
+    }
+    else
+    {
+        GameMain* gm = GameMain::Ins();
+        for (int i = 0; i < segmentCount(); ++i)
+        {
+            ke::GameObject* dot = gm ? gm->CreateGameObjectPath(hero_paths::LinePoint, parent) : nullptr;
+            if (dot) dot->transform()->SetPosition(kParkedDot);
+            linePoints.emplace_back(dot);
+        }
+        orginPos_ = transform()->position();
+        if (TaskStruct* row = gm ? gm->tables.taskCfg.GetCurrentTaskCfg() : nullptr)
+        {
+            PlayerIn = row->PlayerIn;
+            PlayerOut = row->PlayerOut;
+        }
+        if (PlayerIn == TransitionKest::Smoke)
+        {
+            Later(this, 0.3f, [this] { StartSmoke(); });
+            Later(this, 0.6f, [this] { PlayerAppear(); });
+            return;
+        }
+        if (PlayerIn != TransitionKest::Jump) return;
+    }
+    const ke::Vec3 mid = (orginPos_ + inSidePoint) * 0.5f;
+    inSideMidPoint = mid + R90((orginPos_ - mid).Normalized()) * 5.0f;
+    JumpingAni = false;
+    if (auto* c = m_collider2D.Get()) c->SetEnabled(false);
+    transform()->SetPosition(inSidePoint);
+    PlayerAppear();
+    if (KestSkin* s = skin.Get(); s && s->animator) s->animator->SetBool("IsGround", false);
+    StartRoutine(PlayerInside());
+}
+
+ke::Routine KestPlayer::PlayerInside()
+{
+    const float frames = userCfg().PlayerInOutSpeed;
+    for (int i = 0; float(i) < frames; ++i)
+    {
+        transform()->SetPosition(Arc(inSidePoint, inSideMidPoint, orginPos_, float(i) / frames));
+        co_await ke::EndOfFrame();
+    }
+    if (auto* c = m_collider2D.Get()) c->SetEnabled(true);
+    transform()->SetPosition(orginPos_);
+    ke::Rigidbody2D* body = m_Rigidbody2D.Get();
+    if (body) body->SetBodyType(ke::RigidbodyType2D::Dynamic);
+    co_await ke::Seconds(0.2);
+    if (body)
+    {
+        body->SetVelocity({0, 0});
+        body->SetBodyType(ke::RigidbodyType2D::Kinematic);
+    }
+    JumpingAni = true;
+    if (!isRewardLevelPlayer) OpenDragScreen();
+}
+
+void KestPlayer::OpenDragScreen()
+{
+    GameMain* gm = GameMain::Ins();
+    ke::GameObject* screen = gm ? gm->CreateUIByPath(hero_paths::UIMouseCtrl) : nullptr;
+    GameLogic* logic = GameLogic::Current();
+    if (!screen || !logic || !logic->isFirstOpenThisTask) return;
+    SendUIHallCountEvent();
+    if (ke::Transform* area = screen->transform()->GetChild(0)) area->gameObject()->SetActive(false);
+}
+
+void KestPlayer::PlayerAppear()
+{
+    GameMain* gm = GameMain::Ins();
+    if (PlayerIn == TransitionKest::Smoke) OpenDragScreen();
+    if (gm)
+        skin = gm->tables.skinCfg.CreatCurrentSkin<KestSkin>(gm->tables.weaponCfg.CurrentWeaponType(),
+                                                             transform()->Find("Skin"));
+    if (KestSkin* s = skin.Get()) s->transform()->SetLocalScale(s->transform()->localScale() * 1.3f);
+
+    stateMachine = std::make_unique<PlayerMachine>();
+    stateMachine->AddState(std::make_unique<KestPlayerStatus>(PlayerStatus::None, this));
+    stateMachine->AddState(std::make_unique<KestPlayerThrow>(PlayerStatus::Throw, this));
+    stateMachine->AddState(std::make_unique<KestPlayerThrowing>(PlayerStatus::Throwing, this));
+    stateMachine->AddState(std::make_unique<KestPlayerOnDead>(PlayerStatus::Dead, this));
+    stateMachine->AddState(std::make_unique<KestPlayerOnAttack>(PlayerStatus::Attack, this));
+    stateMachine->GoState(PlayerStatus::Throw, 0);
+
+    throwSpeed = userCfg().ThrowSpeed;
+    distanceMax_ = userCfg().DistanceMax;
+    if (ke::Rigidbody2D* body = m_Rigidbody2D.Get())
+    {
+        body->SetVelocity({0, 0});
+        body->SetCollisionDetection(ke::CollisionDetectionMode2D::Continuous);
+    }
+    if (KestSkin* s = skin.Get(); s && s->trailRenderer) s->trailRenderer->sortingOrder = 200;
+    if (ke::CapsuleCollider2D* c = m_collider2D.Get(); c && c->sharedMaterial())
+    {
+        c->sharedMaterial()->SetBounciness(userCfg().BoundPower);
+        c->sharedMaterial()->SetFriction(userCfg().FrictPower);
+    }
+    Later(this, 1.0f, [this] { FillTargetPoints(); });
+}
+
+void KestPlayer::FillTargetPoints()
+{
+    KestSkin* s = skin.Get();
+    ke::Transform* b = s ? s->transform()->GetChild(0) : nullptr;
+    b = b ? b->GetChild(1) : nullptr;
+    b = b ? b->GetChild(0) : nullptr;
+    if (!b) return;
+    auto at = [](ke::Transform* t, std::initializer_list<int> path)
+    {
+        for (int i : path) t = t ? t->GetChild(i) : nullptr;
+        return t;
+    };
+    FBTargetPoints = {at(b, {0}), at(b, {1}), at(b, {2, 0, 0, 0}), at(b, {2, 1}), at(b, {2, 2})};
+}
+
+void KestPlayer::StartSmoke()
+{
+    GameMain* gm = GameMain::Ins();
+    if (!gm) return;
+    if (ke::GameObject* fx = gm->CreateGameObjectPath(hero_paths::Smoke))
+    {
+        fx->transform()->SetPosition(transform()->position() + ke::Vec3{0.15f, -0.5f, -1});
+        fx->transform()->SetLocalScale(ke::Vec3::One());
+        scene().Destroy(fx, 0.7f);
+    }
+    if (auto* audio = gm->AudioMgr.Get()) audio->Play(ZevBasic::Common::AudioConst::Smoke);
+}
+
+void KestPlayer::SendUIHallCountEvent()
+{
+    EventDispatch::Dispatch(EventConst::HallLevel, 0.7f);
+}
+
+// [SECTION] Preview and launch
+
+void KestPlayer::PreDrawRigLine(ke::Vec3 direction, float power)
+{
+    const ke::Vec2 u = ke::Vec2{direction.x, direction.y} * (throwSpeed * power);
+    const ke::Vec3 p0 = transform()->position();
+    const ke::Vec2 s{p0.x, p0.y};
+    ke::PhysicsWorld* world = ke::Physics2D();
+    const ke::Vec2 g = world ? world->gravity() : ke::Vec2{0, -9.81f};
+    const int n = std::min(segmentCount(), int(linePoints.size()));
+    for (int i = 1; i < n; ++i)
+    {
+        ke::GameObject* dot = linePoints[size_t(i)].Get();
+        if (!dot) continue;
+        const float t = ke::Time::fixedDeltaTime * float(i) * segmentScale();
+        const ke::Vec2 p = s + u * t + g * (0.5f * t * t);
+        dot->transform()->SetPosition({p.x, p.y, -1});
+        dot->transform()->SetLocalScale(ke::Vec3::One() *
+                                        ((float(segmentCount()) - 0.5f * float(i)) * segmentScaleMutiply()));
+    }
+    const float max = userCfg().DistanceMax;
+    const float c = max > 0 ? std::clamp(1 - power / max, 0.0f, 1.0f) : 0.0f;
+    ke::SpriteRenderer* first = linePoints.empty() || !linePoints[0]
+                                    ? nullptr
+                                    : linePoints[0]->GetComponentInChildren<ke::SpriteRenderer>(true);
+    const ke::Color base = first ? first->color : ke::Color::White();
+    for (auto& ref : linePoints)
+        if (ke::GameObject* dot = ref.Get())
+            for (ke::SpriteRenderer* r : dot->GetComponentsInChildren<ke::SpriteRenderer>(true))
+                r->color = ke::Color(base.r, c, c, base.a);
+}
+
+void KestPlayer::ThrowSelfj(ke::Vec3 direction, float power)
+{
+    if (ke::Rigidbody2D* body = m_Rigidbody2D.Get())
+        body->SetVelocity(ke::Vec2{direction.x, direction.y} * (throwSpeed * power));
+}
+
+void KestPlayer::HiddenRigLine()
+{
+    for (auto& ref : linePoints)
+        if (ke::GameObject* dot = ref.Get()) dot->transform()->SetPosition(kParkedDot);
+    if (GameLogic* logic = GameLogic::Current()) logic->StartCountTime();
+}
+
+// [SECTION] The physics step
+
+void KestPlayer::MoveAnimator()
+{
+    KestSkin* s = skin.Get();
+    ke::Animator* anim = s ? s->animator.Get() : nullptr;
+    ke::Rigidbody2D* body = m_Rigidbody2D.Get();
+    const ke::Vec2 v = body ? body->velocity() : ke::Vec2{};
+    if (anim) anim->SetFloat("Vx", std::fabs(v.x));
+
+    isGround_ = true;
+    if (ke::PhysicsWorld* world = ke::Physics2D())
+    {
+        const unsigned mask = scene().layers().GetMask("Grid", "Box", "MovingBox");
+        const ke::Vec3 p = transform()->position();
+        if (ke::RaycastHit2D hit = world->Raycast({p.x, p.y}, {0, -1}, 15, mask))
+            isGround_ = hit.distance <= 1.5f;
+    }
+    if (JumpingAni)
+    {
+        if (anim) anim->SetBool("IsGround", isGround_);
+        if (ke::CapsuleCollider2D* c = m_collider2D.Get())
+            c->SetSize(isGround_ ? groundCollider : flyCollider);
+    }
+    if (!endBool) return;
+    bool landed = isGround_;
+    endTimer += ke::Time::fixedDeltaTime;
+    if (endTimer >= 3)
+    {
+        landed = true;
+        endTimer = 0;
+    }
+    if (!landed) return;
+    endBool = false;
+    StopVelocity();
+    if (!isPlayerKill && anim) anim->Play("KnifeDown");
+    Later(this, 3.0f,
+          []
+          {
+              if (GameMain* gm = GameMain::Ins()) gm->SwitchToGameStatus(GameStatus::OverLoading, false);
+          });
+}
+
+void KestPlayer::FixedUpdate()
+{
+    if (!skin || !stateMachine) return;
+    MoveAnimator();
+    ke::Rigidbody2D* body = m_Rigidbody2D.Get();
+    if (State() == PlayerStatus::Throwing && body && std::fabs(body->velocity().x) >= 0.05f)
+        transform()->SetLocalScale({-SignOf(body->velocity().x), 1, 1});
+    GameMain* gm = GameMain::Ins();
+    if (gm && gm->gameStatus() == GameStatus::OverLoading) return;
+    stateMachine->OnUpdate();
+    if (isOutScreenDie || State() != PlayerStatus::Throwing) return;
+    const ke::Vec3 p = transform()->position();
+    if (p.x <= screenDLX || p.y <= screenDLY || p.x >= screenURX || p.y >= screenURY)
+    {
+        isOutScreenDie = true;
+        PlayerDie();
+    }
+}
+
+void KestPlayer::OnCollisionEnter2D(const ke::Collision2D& collision)
+{
+    if (!collision.collider) return;
+    const int layer = collision.collider->gameObject()->layer();
+    if (layer != 11 && layer != 14 && layer != 16) return;
+    // Contacts arrive after the step has solved them: the speed of the hit is the one before it.
+    if (collision.relativeVelocity.Length() < userCfg().shakeVelocity) return;
+    GameMain* gm = GameMain::Ins();
+    if (!gm) return;
+    if (auto* audio = gm->AudioMgr.Get()) audio->Play(ZevBasic::Common::AudioConst::TouchWall);
+    gm->Haptic(int(ksdk::HapticTypes::LightImpact));
+}
+
+void KestPlayer::StopVelocity()
+{
+    ke::Rigidbody2D* body = m_Rigidbody2D.Get();
+    if (body)
+    {
+        body->SetVelocity({0, body->velocity().y});
+        body->SetLinearDrag(10);
+    }
+    if (ke::CapsuleCollider2D* c = m_collider2D.Get(); c && c->sharedMaterial())
+        c->sharedMaterial()->SetFriction(1000);
+}
+
+// [SECTION] Death and another attempt
+
+bool KestPlayer::MarkDeath()
+{
+    if (diedThisAttempt_) return false;
+    diedThisAttempt_ = true;
+    return true;
+}
+
+bool KestPlayer::Die(int t)
+{
+    if (diedThisAttempt_ || !stateMachine) return false;
+    stateMachine->GoState(PlayerStatus::Dead, t);
+    return State() == PlayerStatus::Dead;
+}
+
+void KestPlayer::PlayerDie()
+{
+    Die(1);
+}
+
+void KestPlayer::ReLive()
+{
+    transform()->SetPosition(orginPos_);
+    diedThisAttempt_ = false;
+    if (stateMachine) stateMachine->GoState(PlayerStatus::Throw, 0);
+    if (ke::Rigidbody2D* body = m_Rigidbody2D.Get()) body->SetVelocity({0, 0});
+    if (KestSkin* s = skin.Get()) s->RendererAlpha(1);
+    if (UITimeCount* w = uiTimeCount.Get()) w->gameObject()->SetActive(true);
+    OpenDragScreen();
+}
+
+void KestPlayer::OnDes()
+{
+    for (auto& ref : linePoints)
+        if (ke::GameObject* dot = ref.Get()) scene().Destroy(dot);
+    linePoints.clear();
+    if (UITimeCount* w = uiTimeCount.Get()) w->Close();
+}
+
+} // namespace kest

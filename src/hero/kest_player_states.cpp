@@ -1,0 +1,256 @@
+#include "hero/kest_player_states.h"
+
+#include <cmath>
+#include <string>
+
+#include "enemies/kest_enemy.h"
+#include "engine/anim/animator.h"
+#include "engine/core/game.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/render/virtual_camera.h"
+#include "engine/tween/tween.h"
+#include "framework/audio/audio_const.h"
+#include "framework/audio/audio_mgr.h"
+#include "framework/event_const.h"
+#include "framework/event_dispatch.h"
+#include "framework/mono_behavier_ex.h"
+#include "game/game_logic.h"
+#include "game/game_main.h"
+#include "hero/kest_skin.h"
+#include "input/ui_mouse_ctrl.h"
+#include "sdk/haptics.h"
+#include "tasks/kest_task_mgr.h"
+#include "ui/screens/ui_time_count.h"
+
+namespace kest
+{
+
+namespace
+{
+
+void Later(KestPlayer* p, float seconds, std::function<void()> fn)
+{
+    ZevBasic::MonoBehavierEx::Wait(ke::Ref<ke::Component>(p), seconds, std::move(fn));
+}
+
+ke::Rigidbody2D* BodyOf(KestPlayer* p)
+{
+    return p ? p->m_Rigidbody2D.Get() : nullptr;
+}
+
+void ShowTrail(KestPlayer* p, bool on)
+{
+    KestSkin* s = p ? p->skin.Get() : nullptr;
+    if (s && s->trailRenderer) s->trailRenderer->gameObject()->SetActive(on);
+}
+
+KestTaskMgr* TaskMgr()
+{
+    GameLogic* logic = GameLogic::Current();
+    return logic ? logic->KestTaskMgr.Get() : nullptr;
+}
+
+int LivingEnemies(const KestTaskMgr* mgr)
+{
+    int n = 0;
+    if (mgr)
+        for (auto& e : mgr->kestEnemiList) n += e ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// [SECTION] Base
+
+KestPlayerStatus::KestPlayerStatus(PlayerStatus id, KestPlayer* player) : StateBase(id), m_Player(player) {}
+
+void KestPlayerStatus::OnEnter(int)
+{
+    if (KestPlayer* p = m_Player.Get()) p->playerStatus = Id;
+}
+
+// [SECTION] Throw
+
+void KestPlayerThrow::OnEnter(int t)
+{
+    KestPlayerStatus::OnEnter(t);
+    if (ke::Rigidbody2D* body = BodyOf(m_Player.Get())) body->SetBodyType(ke::RigidbodyType2D::Kinematic);
+    ShowTrail(m_Player.Get(), false);
+}
+
+void KestPlayerThrow::OnEnd()
+{
+    GameMain* gm = GameMain::Ins();
+    if (!gm || !gm->UIMgr) return;
+    if (auto* screen = dynamic_cast<UIMouseCtrl*>(gm->UIMgr->GetUIByPath(hero_paths::UIMouseCtrl)))
+        screen->Close();
+}
+
+// [SECTION] Throwing
+
+void KestPlayerThrowing::OnEnter(int t)
+{
+    KestPlayerStatus::OnEnter(t);
+    KestPlayer* p = m_Player.Get();
+    if (!p) return;
+    if (ke::Camera* cam = ke::Camera::main())
+    {
+        const ke::Rect px = cam->pixelRect();
+        const ke::Vec3 dl = cam->ScreenToWorldPoint({0, 0, 0});
+        const ke::Vec3 ur = cam->ScreenToWorldPoint({px.w, px.h, 0});
+        p->screenDLX = dl.x;
+        p->screenDLY = dl.y;
+        p->screenURX = ur.x;
+        p->screenURY = ur.y;
+    }
+    ShowTrail(p, false);
+    DistanceAttack = p->userCfg().DistanceAttack;
+    if (UITimeCount* w = p->uiTimeCount.Get())
+    {
+        w->gameObject()->SetActive(true);
+        return;
+    }
+    GameMain* gm = GameMain::Ins();
+    auto* w =
+        gm && gm->UIMgr ? gm->UIMgr->CreateUIByPath<UITimeCount>(hero_paths::UITimeCount, true) : nullptr;
+    if (!w) return;
+    w->transform()->SetLocalScale(ke::Vec3::One() * 0.5f);
+    w->offset = {0, 40};
+    w->target = p->transform();
+    p->uiTimeCount = w;
+}
+
+const std::vector<ke::Ref<KestEnemy>>* KestPlayerThrowing::EnemyList()
+{
+    KestTaskMgr* mgr = TaskMgr();
+    return mgr ? &mgr->kestEnemiList : nullptr;
+}
+
+void KestPlayerThrowing::OnUpdate()
+{
+    KestPlayer* p = m_Player.Get();
+    KestTaskMgr* mgr = TaskMgr();
+    if (!p || !mgr) return;
+    const ke::Vec3 pos = p->transform()->position();
+    // By index: the strike kills the enemy, which leaves this list during the call.
+    for (size_t i = 0; i < mgr->kestEnemiList.size(); ++i)
+    {
+        KestEnemy* e = mgr->kestEnemiList[i].Get();
+        if (!e || e->status != EnemyStatus::None) continue;
+        const ke::Vec3 target = e->AimPoint();
+        if (ke::Distance(target, pos) > DistanceAttack + e->enemyRange) continue;
+        Strike(e, target, LivingEnemies(mgr) == 1);
+        return;
+    }
+}
+
+void KestPlayerThrowing::Strike(KestEnemy* enemy, ke::Vec3 target, bool last)
+{
+    KestPlayer* p = m_Player.Get();
+    GameMain* gm = GameMain::Ins();
+    const ke::Vec3 pos = p->transform()->position();
+    if (last)
+    {
+        if (GameLogic* logic = GameLogic::Current()) logic->canTimeCount = false;
+        EventDispatchSync::EventDispatch::Dispatch(EventDispatchSync::EventConst::CloseAllWeapon, false);
+        ke::Game::Current()->time.timeScale = kFinishingTimeScale;
+        if (ke::GameObject* over =
+                gm && gm->sceneReflection ? gm->sceneReflection->GetObject("OverCam") : nullptr)
+        {
+            over->SetActive(true);
+            if (auto* cam = over->GetComponent<ke::VirtualCamera>())
+            {
+                cam->follow = p->transform();
+                cam->lookAt = p->transform();
+                cam->orthographicSize = 6;
+            }
+        }
+    }
+    else if (gm)
+        gm->ShakeCamWithV3((target - pos).Normalized(), 2, 0.1f);
+    if (ke::Rigidbody2D* body = BodyOf(p)) p->velocity = body->velocity();
+    p->posBeforeAtt = pos;
+    ke::tween::Move(p->transform(), target, 0.15f);
+    p->transform()->SetLocalScale({-SignOf(target.x - pos.x), 1, 1});
+    enemy->OnWillAttacked();
+    if (p->stateMachine) p->stateMachine->GoState(PlayerStatus::Attack);
+}
+
+// [SECTION] Attack
+
+void KestPlayerOnAttack::OnEnter(int t)
+{
+    KestPlayerStatus::OnEnter(t);
+    KestPlayer* p = m_Player.Get();
+    if (!p) return;
+    if (KestSkin* s = p->skin.Get())
+        s->PlayAnimaStatus("Attack" + std::to_string(ke::Game::Current()->random.Range(1, 4)));
+    ShowTrail(p, true);
+    if (GameMain* gm = GameMain::Ins(); gm && gm->AudioMgr)
+        gm->AudioMgr->Play(ZevBasic::Common::AudioConst::KillEnemy);
+    Later(p, kStrikeSeconds, [this] { Resume(); });
+}
+
+void KestPlayerOnAttack::Resume()
+{
+    KestPlayer* p = m_Player.Get();
+    // A hero who died or was put back meanwhile does not fly on.
+    if (!p || p->State() != PlayerStatus::Attack) return;
+    ke::Rigidbody2D* body = BodyOf(p);
+    const ke::Vec3 dash = p->transform()->position() - p->posBeforeAtt;
+    if (body) body->SetVelocity(ke::Vec2{dash.x, dash.y}.Normalized() * p->velocity.Length());
+    if (LivingEnemies(TaskMgr()) > 0)
+    {
+        p->stateMachine->GoState(PlayerStatus::Throwing);
+        return;
+    }
+    Later(p, kStrikeSeconds, [] { ke::Game::Current()->time.timeScale = 1; });
+    ShowTrail(p, false);
+    ke::Ref<KestSkin> skin = p->skin;
+    Later(p, 0.5f,
+          [skin]
+          {
+              if (KestSkin* s = skin.Get(); s && s->animator) s->animator->Play("KnifeOut");
+          });
+    if (body) body->SetVelocity({0, body->velocity().y});
+}
+
+// [SECTION] Dead
+
+void KestPlayerOnDead::OnEnter(int t)
+{
+    KestPlayerStatus::OnEnter(t);
+    KestPlayer* p = m_Player.Get();
+    if (!p || !p->MarkDeath()) return;
+    if (ke::Rigidbody2D* body = BodyOf(p)) body->SetVelocity({0, 0});
+    if (KestSkin* s = p->skin.Get())
+    {
+        s->RendererAlpha(1);
+        s->PlayAnimaStatus("Dead");
+    }
+    GameMain* gm = GameMain::Ins();
+    if (gm)
+    {
+        gm->Haptic(int(ksdk::HapticTypes::MoreLightImpact));
+        gm->ShakeCamWithV3({0, -1, 0}, 1, 0.1f);
+    }
+    if (t != 0)
+    {
+        Later(p, 1.5f,
+              []
+              {
+                  if (GameMain* g = GameMain::Ins()) g->SwitchToGameStatus(GameStatus::OverLoading, false);
+              });
+        return;
+    }
+    Later(p, 1.5f,
+          []
+          {
+              if (GameLogic* logic = GameLogic::Current()) logic->ReCreatTask();
+          });
+    if (UITimeCount* w = p->uiTimeCount.Get()) w->gameObject()->SetActive(false);
+}
+
+} // namespace kest

@@ -1,0 +1,27 @@
+#include "input/input_types.h"
+
+#include <mutex>
+
+#include "engine/assets/registry.h"
+#include "input/ui_mouse_ctrl.h"
+#include "ui/ui_mgr.h"
+
+namespace kest
+{
+
+void RegisterInputTypes()
+{
+    static std::once_flag once;
+    std::call_once(once,
+                   []
+                   {
+                       ZevBasic::UI::RegisterUiManagerTypes();
+                       ke::ComponentRegistry::Global()
+                           .Register<UIMouseCtrl>("UIMouseCtrl")
+                           .Inherit<ZevBasic::UI::CusUIBase>()
+                           .Field("direct", &UIMouseCtrl::direct)
+                           .Field("size", &UIMouseCtrl::size);
+                   });
+}
+
+} // namespace kest
