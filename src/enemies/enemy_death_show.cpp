@@ -35,7 +35,9 @@ void Show(ke::SpriteRenderer* s, bool on)
 ke::SpriteExploder* Exploder(ke::Scene& scene)
 {
     if (ke::SpriteExploder* e = scene.FindObjectOfType<ke::SpriteExploder>(true)) return e;
-    return scene.CreateObject("SpriteExploder")->AddComponent<ke::SpriteExploder>();
+    auto* e = scene.CreateObject("SpriteExploder")->AddComponent<ke::SpriteExploder>();
+    e->fragmentLayer = scene.layers().NameToLayer("Fragment");
+    return e;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/assets/registry.h"
 #include "engine/physics/physics_types.h"
 #include "engine/ui/text.h"
+#include "enemies/enemy_types.h"
 #include "framework/framework_types.h"
 #include "game/game_main.h"
 #include "game/get_version_text.h"
@@ -23,6 +24,7 @@ void RegisterGameTypes()
                        ke::RegisterPhysicsTypes();
                        ZevBasic::RegisterFrameworkTypes();
                        ZevBasic::UI::RegisterUiManagerTypes();
+                       RegisterEnemyTypes();
                        ke::ComponentRegistry& r = ke::ComponentRegistry::Global();
                        r.Register<SceneReflection>("SceneReflection")
                            .Field("reflectObject", &SceneReflection::reflectObject);
