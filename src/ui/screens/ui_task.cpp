@@ -1,0 +1,340 @@
+#include "ui/screens/ui_task.h"
+
+#include <cmath>
+
+#include "engine/core/game.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_tweens.h"
+#include "framework/audio/audio_const.h"
+#include "framework/audio/audio_mgr.h"
+#include "framework/text_format.h"
+#include "framework/timer_manager.h"
+#include "game/game_main.h"
+#include "ui/screens/ui_hall_real.h"
+
+namespace kest
+{
+
+namespace tw = ke::tween;
+
+namespace
+{
+
+/// Chapter row `index` for its art; past the end the last row (dart cards outnumber chapters).
+ChapterItem* ChapterArt(int index)
+{
+    std::vector<ChapterItem>& rows = GameMain::Ins()->tables.chapterCfg.Chapters;
+    if (rows.empty()) return nullptr;
+    return &rows[std::clamp<size_t>(size_t(std::max(index, 0)), 0, rows.size() - 1)];
+}
+
+void SetSprite(ke::Image* img, const std::string& path)
+{
+    if (img && !path.empty()) img->sprite = GameMain::Ins()->Assets->Load<ke::Sprite>(path);
+}
+
+ke::GameObject* ChildObject(ke::GameObject* go, int i)
+{
+    return go && i < go->transform()->childCount() ? go->transform()->GetChild(i)->gameObject() : nullptr;
+}
+
+/// An instance of `tmpl` under `parent` at local z 0 with scale `scale`.
+ke::GameObject* Place(const ke::AssetHandle<ke::Template>& tmpl, ke::Transform* parent, ke::Vec3 scale)
+{
+    ke::GameObject* go = ke::Instantiate(tmpl, parent);
+    if (!go) return nullptr;
+    go->transform()->SetLocalScale(scale);
+    ke::Vec3 p = go->transform()->localPosition();
+    go->transform()->SetLocalPosition({p.x, p.y, 0});
+    return go;
+}
+
+} // namespace
+
+// [SECTION] UITask
+
+float UITask::Step() const
+{
+    return GameMain::Ins()->gameMode == GameMode::FBmode ? kStep_FB : kStep;
+}
+
+ke::Vec3 UITask::OutOfFocusScale() const
+{
+    return GameMain::Ins()->gameMode == GameMode::FBmode ? scaleRate_FB : scaleRate;
+}
+
+int UITask::CardCount() const
+{
+    return content ? content->childCount() : 0;
+}
+
+void UITask::Start()
+{
+    GameMain* gm = GameMain::Ins();
+    ke::RectTransform* strip = content.Get();
+    if (!gm || !strip)
+    {
+        ke::LogError("UITask: no strip (content) to build the cards on");
+        return;
+    }
+    ke::Transform* view = strip->parent() ? strip->parent()->parent() : nullptr;
+    if (view)
+    {
+        ke::Ref<UITask> self(this);
+        AddBeginDragLisenter(view->gameObject(),
+                             [self](const ke::PointerEventData& e)
+                             {
+                                 if (UITask* s = self.Get()) s->OnBeginDrag(e);
+                             });
+        AddEndDragLisenter(view->gameObject(),
+                           [self](const ke::PointerEventData& e)
+                           {
+                               if (UITask* s = self.Get()) s->OnEndDrag(e);
+                           });
+    }
+    ke::AssetHandle<ke::Template> card = gm->LoadGameObjectPath(kUITaskItemPath);
+    ke::AssetHandle<ke::Template> level = gm->LoadGameObjectPath(kUITaskLevelItemPath);
+    if (!card || !level) return; // the loader said which is missing
+
+    if (gm->gameMode == GameMode::Main)
+        BuildMain(card, level);
+    else if (gm->gameMode == GameMode::FBmode)
+        BuildFB(card, level);
+    if (curChapIndex < CardCount()) tw::Scale(strip->GetChild(curChapIndex), ke::Vec3{1, 1, 1}, 0.01f);
+}
+
+void UITask::BuildMain(const ke::AssetHandle<ke::Template>& card, const ke::AssetHandle<ke::Template>& level)
+{
+    GameMain* gm = GameMain::Ins();
+    ChapterCfg& chapters = gm->tables.chapterCfg;
+    int n = int(chapters.Chapters.size());
+    content->SetSizeDelta({kCardWidth * float(n), content->sizeDelta().y});
+    for (int i = 0; i < n; ++i)
+        if (ke::GameObject* go = Place(card, content.Get(), scaleRate))
+            if (auto* item = go->GetComponent<UITaskItem>()) item->Init_Main(i, level);
+    chapters.GetCurrentChapterItem(gm->tables.taskCfg.CurrentTaskIndex() + 1);
+    curChapIndex = chapters.CurrentChapterIndex();
+    tw::AnchorPosX(content.Get(), -kStep * float(curChapIndex), 0.01f);
+}
+
+void UITask::BuildFB(const ke::AssetHandle<ke::Template>& card, const ke::AssetHandle<ke::Template>& level)
+{
+    TaskCfg_FB& table = GameMain::Ins()->tables.taskCfg_FB;
+    int levels = int(table.taskStructs_FB.size());
+    fbChapterCount = (levels + kLevelsPerCard_FB - 1) / kLevelsPerCard_FB;
+    content->SetSizeDelta({kCardWidth * float(fbChapterCount), content->sizeDelta().y});
+    int current = table.CurrentTaskIndex_FB();
+    for (int i = 0; i < fbChapterCount; ++i)
+    {
+        if (ke::GameObject* go = Place(card, content.Get(), scaleRate_FB))
+            if (auto* item = go->GetComponent<UITaskItem>()) item->Init_FB(i, level);
+        if (current >= kLevelsPerCard_FB * i && current <= kLevelsPerCard_FB * i + kLevelsPerCard_FB - 1)
+            curChapIndex = i;
+    }
+    tw::AnchorPosX(content.Get(), -kStep_FB * float(curChapIndex), 0.01f);
+}
+
+void UITask::OnBeginDrag(const ke::PointerEventData&)
+{
+    if (content) startX = content->anchoredPosition().x;
+}
+
+void UITask::OnEndDrag(const ke::PointerEventData&)
+{
+    GameMain* gm = GameMain::Ins();
+    if (!gm || !content || CardCount() == 0) return;
+    if (gm->gameMode != GameMode::Main && gm->gameMode != GameMode::FBmode) return;
+    int old = curChapIndex;
+    int next = content->anchoredPosition().x >= startX ? old - 1 : old + 1;
+    curChapIndex = std::clamp(next, 0, CardCount() - 1);
+    tw::Kill(content.Get());
+    tw::AnchorPosX(content.Get(), -Step() * float(curChapIndex), 0.2f);
+    tw::Scale(content->GetChild(curChapIndex), ke::Vec3{1, 1, 1}, 0.2f);
+    if (old != curChapIndex && old >= 0 && old < CardCount())
+        tw::Scale(content->GetChild(old), OutOfFocusScale(), 0.2f);
+}
+
+// [SECTION] UITaskItem
+
+void UITaskItem::Init_Main(int chapterIndex, const ke::AssetHandle<ke::Template>& taskLevelItemPre)
+{
+    GameMain* gm = GameMain::Ins();
+    ChapterItem* chapter = ChapterArt(chapterIndex);
+    if (ke::Image* star = starImg.Get()) star->gameObject()->SetActive(false);
+    if (chapter)
+    {
+        SetSprite(GetComponent<ke::Image>(), chapter->taskBG);
+        if (ke::Text* t = frameText.Get())
+            if (auto* outline = t->GetComponent<ke::Outline>()) outline->effectColor = chapter->textColor;
+    }
+    if (ke::Text* t = frameText.Get())
+    {
+        t->rectTransform()->SetAnchoredPosition({0, 0});
+        t->rectTransform()->SetSizeWithCurrentAnchors(ke::RectTransform::Axis::Horizontal, 250);
+        t->text = ZevBasic::Format("CHAPTER {0}", chapterIndex + 1);
+    }
+    if (!chapter || !panel) return;
+    TaskCfg& table = gm->tables.taskCfg;
+    for (int i = chapter->startLevel - 1; i <= chapter->startLevel + 13; ++i)
+    {
+        if (i < 0 || i >= int(table.taskStructs.size())) continue;
+        if (ke::GameObject* go = Place(taskLevelItemPre, panel.Get(), {1, 1, 1}))
+            if (auto* item = go->GetComponent<UITaskLevelItem>())
+                item->Init_Main(chapterIndex, i, static_cast<TaskStatus>(table.GetTaskStatus(i)));
+    }
+}
+
+void UITaskItem::Init_FB(int index, const ke::AssetHandle<ke::Template>& taskLevelItemPre)
+{
+    TaskCfg_FB& table = GameMain::Ins()->tables.taskCfg_FB;
+    ChapterItem* chapter = ChapterArt(index);
+    if (ke::Image* star = starImg.Get()) star->gameObject()->SetActive(true);
+    if (chapter)
+    {
+        SetSprite(GetComponent<ke::Image>(), chapter->taskBG_FB);
+        if (ke::Text* t = frameText.Get())
+            if (auto* outline = t->GetComponent<ke::Outline>()) outline->effectColor = chapter->textColor_FB;
+    }
+    int levels = int(table.taskStructs_FB.size());
+    int stars = 0;
+    for (int i = 0; i <= table.BiggestLevel_FB() && i < levels; ++i)
+        stars += table.taskStructs_FB[i].startCount();
+    if (ke::Text* t = frameText.Get())
+    {
+        t->rectTransform()->SetAnchoredPosition({30, 0});
+        t->rectTransform()->SetSizeWithCurrentAnchors(ke::RectTransform::Axis::Horizontal, 190);
+        t->text = ZevBasic::Format("{0}/{1}", stars, 3 * levels);
+    }
+    if (!panel) return;
+    for (int i = UITask::kLevelsPerCard_FB * index; i < UITask::kLevelsPerCard_FB * (index + 1) && i < levels;
+         ++i)
+        if (ke::GameObject* go = Place(taskLevelItemPre, panel.Get(), {1, 1, 1}))
+            if (auto* item = go->GetComponent<UITaskLevelItem>())
+                item->Init_FB(index, i, table.taskStructs_FB[i].startCount(),
+                              static_cast<TaskStatus>(table.GetTaskStatus(i)));
+}
+
+// [SECTION] UITaskLevelItem
+
+ke::GameObject* UITaskLevelItem::Prepare(bool fb, int levelIndex, TaskStatus status)
+{
+    ke::GameObject* look = fb ? FBMode.Get() : mainMode.Get();
+    if (ke::GameObject* other = fb ? mainMode.Get() : FBMode.Get()) other->SetActive(false);
+    index = levelIndex;
+    if (!look) return nullptr;
+    look->SetActive(true);
+    unlock = ChildObject(look, 0);
+    current = ChildObject(look, 1);
+    locked = ChildObject(look, 2);
+    for (ke::Text* t : look->GetComponentsInChildren<ke::Text>(true))
+        t->text = std::to_string(levelIndex + 1);
+    ke::Ref<UITaskLevelItem> self(this);
+    auto choose = [self](ke::GameObject* go)
+    {
+        if (auto* b = go ? go->GetComponent<ke::Button>() : nullptr)
+            b->onClick.AddListener(
+                [self]
+                {
+                    if (UITaskLevelItem* s = self.Get()) s->ChooseThis();
+                });
+    };
+    auto show = [](const ke::Ref<ke::GameObject>& go, bool on)
+    {
+        if (go) go->SetActive(on);
+    };
+    show(unlock, status == TaskStatus::Unlock);
+    show(current, status == TaskStatus::Current);
+    show(locked, status == TaskStatus::Lock);
+    if (status == TaskStatus::Current) choose(current.Get());
+    if (status == TaskStatus::Unlock) choose(unlock.Get());
+    return look;
+}
+
+/// Shows the first `starCount` stars of `holder`'s child 1 ("on" under each star).
+static void ShowStars(ke::GameObject* holder, const ChapterItem* chapter, int starCount)
+{
+    ke::GameObject* row = ChildObject(holder, 1);
+    if (!row) return;
+    if (chapter) SetSprite(row->GetComponent<ke::Image>(), chapter->taskItemStarBG_FB);
+    for (int i = 0; i < row->transform()->childCount(); ++i)
+    {
+        ke::Transform* star = row->transform()->GetChild(i);
+        if (chapter) SetSprite(star->GetComponent<ke::Image>(), chapter->taskStar_FB);
+        if (ke::Transform* on = star->Find("on")) on->gameObject()->SetActive(i < starCount);
+    }
+}
+
+void UITaskLevelItem::Init_Main(int chapterIndex, int levelIndex, TaskStatus status)
+{
+    if (!Prepare(false, levelIndex, status)) return;
+    ChapterItem* chapter = ChapterArt(chapterIndex);
+    if (!chapter) return;
+    if (status == TaskStatus::Current && current)
+        SetSprite(current->GetComponent<ke::Image>(), chapter->taskItemBG);
+    if (status == TaskStatus::Unlock)
+        if (ke::GameObject* label = ChildObject(unlock.Get(), 0))
+            if (auto* t = label->GetComponent<ke::Text>()) t->color = chapter->textColor;
+}
+
+void UITaskLevelItem::Init_FB(int chapterIndex, int levelIndex, int starCount, TaskStatus status)
+{
+    if (!Prepare(true, levelIndex, status)) return;
+    ChapterItem* chapter = ChapterArt(chapterIndex);
+    if (status == TaskStatus::Current && current)
+    {
+        if (chapter) SetSprite(current->GetComponent<ke::Image>(), chapter->taskItemBG_FB);
+        ShowStars(current.Get(), chapter, starCount);
+    }
+    if (status == TaskStatus::Unlock && unlock)
+    {
+        if (ke::GameObject* label = ChildObject(unlock.Get(), 0))
+            if (auto* t = label->GetComponent<ke::Text>(); t && chapter) t->color = chapter->textColor_FB;
+        ShowStars(unlock.Get(), chapter, starCount);
+    }
+}
+
+void UITaskLevelItem::ChooseThis()
+{
+    GameMain* gm = GameMain::Ins();
+    if (!gm) return;
+    if (auto* audio = gm->AudioMgr.Get())
+        audio->Play(ZevBasic::Common::AudioConst::BtnClick, false, ZevBasic::Common::PlayType::NoLimit,
+                    ZevBasic::Common::AudioType::effect);
+    GameMode mode = gm->gameMode;
+    std::optional<GameStatus> loading = LoadingStateOf(mode), over = OverStateOf(mode);
+    if (!loading) return;
+    switch (mode)
+    {
+    case GameMode::Main:
+        gm->tables.taskCfg.SetCurrentTaskIndex(index);
+        break;
+    case GameMode::FBmode:
+        gm->tables.taskCfg_FB.SetCurrentTaskIndex_FB(index);
+        break;
+    case GameMode::YWDmode:
+        gm->tables.taskCfg_YWD.SetCurrentTaskIndex_YWD(index);
+        break;
+    }
+    // `this` belongs to the list, which the switch may close: nothing of it is used past this point.
+    GameStatus now = gm->gameStatus();
+    if (now == GameStatus::Hall || now == GameStatus::None)
+        gm->SwitchToGameStatus(*loading);
+    else
+    {
+        // Chosen inside a live level: its over state tears that level down and loads the chosen one,
+        // as a replay does.
+        gm->scene().time().timeScale = 1;
+        if (auto* timers = TimerCountDown::TimerManager::Instance()) timers->ClearAllTimer();
+        gm->SwitchToGameStatus(*over);
+    }
+    if (gm->UIMgr)
+    {
+        gm->UIMgr->CloseByPath(ui_paths::UITask);
+        // Only a hall the player left: one that the road came back to (a mode that cannot load) stays.
+        if (gm->gameStatus() != GameStatus::Hall) gm->UIMgr->CloseByPath(ui_paths::UIHall_Real);
+    }
+}
+
+} // namespace kest

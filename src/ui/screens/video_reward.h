@@ -1,0 +1,47 @@
+// The screens' side of the rewarded video (ad rule 0): asking for it, and hearing its results while a
+// screen is open.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/object.h"
+
+namespace kest
+{
+
+class GameMain;
+
+/// The toast of a video button that finds no video loaded.
+inline constexpr const char* kAdNotReady = "AD is not ready";
+
+/// A screen's video button: with ads off (`GameMain::noAD`) `grant` runs at once; with the video
+/// loaded it is played (the screen grants on its result); otherwise the toast "AD is not ready".
+void PlayRewardVideo(const std::function<void()>& grant);
+
+/// True for the result of a watched rewarded video: rule 0 and no error.
+inline bool IsWatchedVideo(int id, const std::string& key)
+{
+    return id == 0 && key.empty();
+}
+
+/// A screen's subscription to GameMain::OnADPlayResult; it ends with Disable or the listener's end.
+class VideoResultListener
+{
+public:
+    VideoResultListener() = default;
+    VideoResultListener(const VideoResultListener&) = delete;
+    VideoResultListener& operator=(const VideoResultListener&) = delete;
+    ~VideoResultListener() { Disable(); }
+
+    /// Listens (again) with `onResult`; nothing without a controller.
+    void Enable(std::function<void(int, const std::string&)> onResult);
+    void Disable();
+    bool enabled() const { return token_ != 0; }
+
+private:
+    ke::Ref<GameMain> gm_;
+    int token_ = 0;
+};
+
+} // namespace kest
