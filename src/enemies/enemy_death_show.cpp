@@ -166,6 +166,7 @@ void KestEnemy::PlayerKillShow(int effect, int elite)
         if (thunderSprite)
         {
             UncoverCorpse();
+            Show(thunderSprite.Get(), true); // the overlay is inactive until the show, like the corpse
             StartRoutine(ThunderEffect());
         }
         break;
