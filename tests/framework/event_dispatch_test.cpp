@@ -56,7 +56,7 @@ struct ForgetfulListener : ke::Component
     void OnInt(int) { ++*calls; }
 };
 
-struct Fixture
+struct DispatchFixture
 {
     kt::Harness h;
     std::vector<std::string> log;
@@ -68,7 +68,7 @@ struct Fixture
 
 TEST(EventDispatch, SameBoundMethodRegistersOnce)
 {
-    Fixture f;
+    DispatchFixture f;
     EXPECT_TRUE(EventDispatch::RegisterReceiver(kId, &f.a, &Listener::OnInt));
     EXPECT_FALSE(EventDispatch::RegisterReceiver(kId, &f.a, &Listener::OnInt));
     EXPECT_TRUE(EventDispatch::RegisterReceiver(kId, &f.b, &Listener::OnInt)); // another target
@@ -78,7 +78,7 @@ TEST(EventDispatch, SameBoundMethodRegistersOnce)
 
 TEST(EventDispatch, UnregisterWithANewlyNamedSameMethodMatches)
 {
-    Fixture f;
+    DispatchFixture f;
     Listener* target = &f.a;
     EventDispatch::RegisterReceiver(kId, target, &Listener::OnInt);
     Listener* again = &f.a; // a new pair naming the same object and method
@@ -90,7 +90,7 @@ TEST(EventDispatch, UnregisterWithANewlyNamedSameMethodMatches)
 
 TEST(EventDispatch, TypeIsForgottenWhenTheLastReceiverLeaves)
 {
-    Fixture f;
+    DispatchFixture f;
     EventDispatch::RegisterReceiver(kId, &f.a, &Listener::OnInt);
     EventDispatch::RegisterReceiver(kId, &f.b, &Listener::OnBool); // the first registration names the type
     ASSERT_TRUE(EventDispatch::GetType(kId).has_value());
@@ -107,7 +107,7 @@ TEST(EventDispatch, TypeIsForgottenWhenTheLastReceiverLeaves)
 
 TEST(EventDispatch, PayloadTypeSelectsReceivers)
 {
-    Fixture f;
+    DispatchFixture f;
     EventDispatch::RegisterReceiver(kId, &f.a, &Listener::OnInt);
     EventDispatch::RegisterReceiver(kId, &f.b, &Listener::OnBool);
     EventDispatch::RegisterReceiver(kId, &f.c, &Listener::OnFloat);
@@ -119,7 +119,7 @@ TEST(EventDispatch, PayloadTypeSelectsReceivers)
 
 TEST(EventDispatch, DispatchWithoutReceiversDoesNothingButIsTraced)
 {
-    Fixture f;
+    DispatchFixture f;
     std::vector<int> traced;
     EventDispatch::SetTraceHook([&](int id) { traced.push_back(id); });
     EventDispatch::Dispatch(EventConst::UpGameStatus, GameStatus::Play);
@@ -133,7 +133,7 @@ TEST(EventDispatch, DispatchWithoutReceiversDoesNothingButIsTraced)
 
 TEST(EventDispatch, ReceiverAddedDuringDispatchIsCalledInTheSamePass)
 {
-    Fixture f;
+    DispatchFixture f;
     int late = 0;
     EventDispatch::RegisterReceiver<int>(kId, &f.a,
                                          [&](const int&)
@@ -186,7 +186,7 @@ TEST(EventDispatch, RemovalDuringDispatchShiftsTheLiveList)
 
 TEST(EventDispatch, MissingCallbackIsRefused)
 {
-    Fixture f;
+    DispatchFixture f;
     Listener* none = nullptr;
     void (*noFunction)(int) = nullptr;
     std::function<void(const int&)> empty;
@@ -220,7 +220,7 @@ int FreeSum()
 
 TEST(EventDispatch, FreeFunctionsAndTokens)
 {
-    Fixture f;
+    DispatchFixture f;
     EXPECT_TRUE(EventDispatch::RegisterReceiver(kId, &FreeReceiver));
     EXPECT_FALSE(EventDispatch::RegisterReceiver(kId, &FreeReceiver));
     int token1 = 0, token2 = 0, sum = 0;
@@ -244,7 +244,7 @@ TEST(EventDispatch, FreeFunctionsAndTokens)
 
 TEST(EventDispatch, UntypedDispatchSkipsMisfitReceiversWithAnError)
 {
-    Fixture f;
+    DispatchFixture f;
     EventDispatch::RegisterReceiver(kId, &f.a, &Listener::OnInt);
     EventDispatch::RegisterReceiver(kId, &f.b, &Listener::OnBool);
     EventDispatch::Dispatch(kId, std::any(true), typeid(bool));
@@ -300,7 +300,7 @@ TEST(EventDispatch, ADestroyedListenerThatNeverUnregisteredIsNotCalled)
 
 TEST(EventDispatch, ClearDuringDispatchIsSafe)
 {
-    Fixture f;
+    DispatchFixture f;
     int calls = 0;
     EventDispatch::RegisterReceiver<int>(kId, &f.a,
                                          [&](int)
@@ -319,7 +319,7 @@ TEST(EventDispatch, ClearDuringDispatchIsSafe)
 
 TEST(EventDispatch, ReceiverThatUnregistersItselfKeepsItsCallbackAliveWhileRunning)
 {
-    Fixture f;
+    DispatchFixture f;
     auto big = std::make_shared<std::vector<int>>(1000, 7);
     int seen = 0;
     EventDispatch::RegisterReceiver<int>(kId, &f.a,

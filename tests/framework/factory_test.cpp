@@ -43,14 +43,14 @@ void RegisterTestTypes()
                    });
 }
 
-struct Fixture
+struct FactoryFixture
 {
     kt::TempAssets assets;
     kt::Harness h;
     ke::AssetLoader* loader = nullptr;
     std::unique_ptr<MonoFactoryBase<Effect>> factory;
 
-    Fixture()
+    FactoryFixture()
     {
         RegisterTestTypes();
         assets.Write(kEffect, R"({"name": "Boom", "components": [{"type": "TestEffect", "power": 2.5}]})");
@@ -65,7 +65,7 @@ struct Fixture
 
 TEST(MonoFactoryBase, SpawnsFromTheTemplate)
 {
-    Fixture f;
+    FactoryFixture f;
     Effect* e = f.factory->SpawnObject(kEffect, ke::Vec3{1, 2, 0});
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->ResPath, kEffect);
@@ -80,7 +80,7 @@ TEST(MonoFactoryBase, SpawnsFromTheTemplate)
 
 TEST(MonoFactoryBase, RecycledObjectsAreReused)
 {
-    Fixture f;
+    FactoryFixture f;
     Effect* e = f.factory->SpawnObject(kEffect);
     f.factory->Recycle(kEffect, e);
     EXPECT_FALSE(e->gameObject()->activeSelf());
@@ -93,7 +93,7 @@ TEST(MonoFactoryBase, RecycledObjectsAreReused)
 
 TEST(MonoFactoryBase, RecycleUnlistsAndDeactivatesBeforeThePoolMayDestroy)
 {
-    Fixture f;
+    FactoryFixture f;
     f.factory->m_PoolManager->SetMaxLimit(0); // every recycled object is surplus
     Effect* e = f.factory->SpawnObject(kEffect);
     ke::Ref<Effect> ref(e);
@@ -113,7 +113,7 @@ TEST(MonoFactoryBase, RecycleUnlistsAndDeactivatesBeforeThePoolMayDestroy)
 
 TEST(MonoFactoryBase, ClearAllDestroysSparesAndHandedOutObjects)
 {
-    Fixture f;
+    FactoryFixture f;
     ke::Ref<Effect> a = f.factory->SpawnObject(kEffect);
     ke::Ref<Effect> b = f.factory->SpawnObject(kEffect);
     ke::Ref<Effect> c = f.factory->SpawnObject(kEffect);
@@ -132,7 +132,7 @@ TEST(MonoFactoryBase, ClearAllDestroysSparesAndHandedOutObjects)
 
 TEST(MonoFactoryBase, BadTemplatesCreateNothing)
 {
-    Fixture f;
+    FactoryFixture f;
     EXPECT_EQ(f.factory->SpawnObject(kMissing), nullptr);
     EXPECT_TRUE(f.h.log().Contains("Missing.prefab"));
     f.h.log().Clear();
@@ -145,7 +145,7 @@ TEST(MonoFactoryBase, BadTemplatesCreateNothing)
 
 TEST(MonoFactoryBase, SpareDestroyedWhilePooledIsPassedOver)
 {
-    Fixture f;
+    FactoryFixture f;
     Effect* e = f.factory->SpawnObject(kEffect);
     f.factory->Recycle(kEffect, e);
     f.h.scene().Destroy(e->gameObject()); // say, with the level it was parented to
@@ -158,7 +158,7 @@ TEST(MonoFactoryBase, SpareDestroyedWhilePooledIsPassedOver)
 
 TEST(MonoFactoryBase, DestroyEndsTheFactory)
 {
-    Fixture f;
+    FactoryFixture f;
     ke::Ref<Effect> spare = f.factory->SpawnObject(kEffect);
     f.factory->Recycle(kEffect, spare);
     f.factory->Destroy();

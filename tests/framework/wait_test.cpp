@@ -14,7 +14,7 @@ struct Owner : ke::Component
 {
 };
 
-struct Fixture
+struct WaitFixture
 {
     kt::Harness h;
     Owner* owner = h.scene().CreateObject("owner")->AddComponent<Owner>();
@@ -34,7 +34,7 @@ struct Fixture
 
 TEST(Wait, CallsOnceAfterTheDelayInGameTime)
 {
-    Fixture f;
+    WaitFixture f;
     EXPECT_TRUE(MonoBehavierEx::Wait(f.owner, 1.0f, f.count));
     EXPECT_NEAR(f.RunUntilCalled(), 1.0, 1.5 / 60);
     f.h.RunSeconds(2);
@@ -43,7 +43,7 @@ TEST(Wait, CallsOnceAfterTheDelayInGameTime)
 
 TEST(Wait, StretchesUnderSlowMotion)
 {
-    Fixture f;
+    WaitFixture f;
     f.h.time().timeScale = 0.2f;
     MonoBehavierEx::Wait(f.owner, 1.0f, f.count);
     EXPECT_NEAR(f.RunUntilCalled(), 5.0, 1.5 / 60);
@@ -51,7 +51,7 @@ TEST(Wait, StretchesUnderSlowMotion)
 
 TEST(Wait, StopsWhileTimeIsFrozen)
 {
-    Fixture f;
+    WaitFixture f;
     f.h.time().timeScale = 0;
     MonoBehavierEx::Wait(f.owner, 0.1f, f.count);
     f.h.RunSeconds(3);
@@ -62,7 +62,7 @@ TEST(Wait, StopsWhileTimeIsFrozen)
 
 TEST(Wait, ZeroDelayStillDefersToALaterFrame)
 {
-    Fixture f;
+    WaitFixture f;
     MonoBehavierEx::Wait(f.owner, 0, f.count);
     EXPECT_EQ(f.calls, 0);
     f.h.RunFrames(1);
@@ -71,7 +71,7 @@ TEST(Wait, ZeroDelayStillDefersToALaterFrame)
 
 TEST(Wait, DestroyedComponentSchedulesNothing)
 {
-    Fixture f;
+    WaitFixture f;
     ke::Ref<Owner> ref(f.owner);
     f.h.scene().Destroy(f.owner->gameObject());
     size_t before = f.h.scene().routines().Count();
@@ -85,7 +85,7 @@ TEST(Wait, DestroyedComponentSchedulesNothing)
 
 TEST(Wait, InactiveComponentIsRefused)
 {
-    Fixture f;
+    WaitFixture f;
     f.owner->gameObject()->SetActive(false);
     EXPECT_FALSE(MonoBehavierEx::Wait(f.owner, 0.1f, f.count));
     EXPECT_TRUE(f.h.log().Contains("'owner' is inactive"));
@@ -99,18 +99,18 @@ TEST(Wait, PendingCallDiesWithTheOwnersRoutines)
     struct Case
     {
         const char* name;
-        std::function<void(Fixture&)> stop;
+        std::function<void(WaitFixture&)> stop;
     };
     const Case cases[] = {
-        {"deactivate", [](Fixture& f) { f.owner->gameObject()->SetActive(false); }},
-        {"destroy object", [](Fixture& f) { f.h.scene().Destroy(f.owner->gameObject()); }},
-        {"destroy component", [](Fixture& f) { f.h.scene().Destroy(f.owner); }},
-        {"stop all", [](Fixture& f) { f.owner->StopAllRoutines(); }},
+        {"deactivate", [](WaitFixture& f) { f.owner->gameObject()->SetActive(false); }},
+        {"destroy object", [](WaitFixture& f) { f.h.scene().Destroy(f.owner->gameObject()); }},
+        {"destroy component", [](WaitFixture& f) { f.h.scene().Destroy(f.owner); }},
+        {"stop all", [](WaitFixture& f) { f.owner->StopAllRoutines(); }},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        WaitFixture f;
         ASSERT_TRUE(MonoBehavierEx::Wait(f.owner, 0.5f, f.count));
         f.h.RunFrames(5);
         c.stop(f);
@@ -122,7 +122,7 @@ TEST(Wait, PendingCallDiesWithTheOwnersRoutines)
 
 TEST(Wait, AnEmptyActionIsHarmless)
 {
-    Fixture f;
+    WaitFixture f;
     ke::RoutineHandle h = MonoBehavierEx::Wait(f.owner, 0.1f, nullptr);
     EXPECT_TRUE(h);
     f.h.RunSeconds(0.5);

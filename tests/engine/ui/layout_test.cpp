@@ -4,6 +4,8 @@
 using namespace ke;
 using kt::UiTest;
 
+using kt::ExpectRect;
+
 namespace
 {
 
@@ -14,14 +16,6 @@ std::vector<Rect> ChildRects(GameObject* group)
     for (Transform* c : group->transform()->children())
         if (c->gameObject()->activeSelf()) out.push_back(AsRect(c)->RectIn(group->transform()));
     return out;
-}
-
-void ExpectRect(const Rect& r, float x, float y, float w, float hh)
-{
-    EXPECT_NEAR(r.x, x, 1e-3f);
-    EXPECT_NEAR(r.y, y, 1e-3f);
-    EXPECT_NEAR(r.w, w, 1e-3f);
-    EXPECT_NEAR(r.h, hh, 1e-3f);
 }
 
 } // namespace

@@ -4,16 +4,10 @@
 using namespace ke;
 using kt::UiTest;
 
+using kt::ExpectRect;
+
 namespace
 {
-
-void ExpectRect(const Rect& r, float x, float y, float w, float h)
-{
-    EXPECT_NEAR(r.x, x, 1e-3f);
-    EXPECT_NEAR(r.y, y, 1e-3f);
-    EXPECT_NEAR(r.w, w, 1e-3f);
-    EXPECT_NEAR(r.h, h, 1e-3f);
-}
 
 void ExpectVec(Vec2 a, Vec2 b)
 {

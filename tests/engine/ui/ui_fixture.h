@@ -15,6 +15,15 @@
 namespace kt
 {
 
+/// Expects a rect at (x, y) with size (w, h), to a thousandth.
+inline void ExpectRect(const ke::Rect& r, float x, float y, float w, float h)
+{
+    EXPECT_NEAR(r.x, x, 1e-3f);
+    EXPECT_NEAR(r.y, y, 1e-3f);
+    EXPECT_NEAR(r.w, w, 1e-3f);
+    EXPECT_NEAR(r.h, h, 1e-3f);
+}
+
 /// A UI object under `parent` with a rect transform: anchors, anchored position and size delta.
 inline ke::GameObject* MakeRect(ke::Scene& s, const char* name, ke::Transform* parent, ke::Vec2 anchorMin,
                                 ke::Vec2 anchorMax, ke::Vec2 pos, ke::Vec2 size,
