@@ -3,6 +3,8 @@
 #include "engine/assets/registry.h"
 #include "game/game_logic.h"
 #include "game/game_types.h"
+#include "hero/hero_types.h"
+#include "input/input_types.h"
 #include "items/gold_item.h"
 #include "tasks/kest_task_mgr.h"
 #include "ui/screens/ui_time_count.h"
@@ -17,6 +19,8 @@ void RegisterLevelTypes()
                    []
                    {
                        RegisterGameTypes();
+                       RegisterHeroTypes();
+                       RegisterInputTypes();
                        RegisterTaskTypes();
                        RegisterItemTypes();
                        RegisterHudTypes();

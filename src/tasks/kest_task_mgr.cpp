@@ -55,7 +55,7 @@ void KestTaskMgr::DressWalls(const ChapterItem* chapter)
 }
 
 /// -1, 1, or 0 for a zero scale.
-static float SignOf(float x)
+static float ScaleSign(float x)
 {
     return x < 0 ? -1.0f : (x > 0 ? 1.0f : 0.0f);
 }
@@ -79,7 +79,7 @@ void KestTaskMgr::ReplaceEnemies(const ChapterItem* chapter)
         }
         ke::Vec3 position = t->position();
         ke::Vec3 posB = placed->posB;
-        float sign = SignOf(t->localScale().x);
+        float sign = ScaleSign(t->localScale().x);
         scene().Destroy(placed->gameObject());
         KestEnemy* fresh =
             gm ? gm->CreateGameObjectPath<KestEnemy>(kEnemyTemplatePath, transform()) : nullptr;

@@ -148,6 +148,7 @@ void Register()
     GraphicFields<Image>(image);
     image.Field("sprite", &Image::sprite)
         .Field("type", &Image::type)
+        .Field("imageType", &Image::type) // "type" in a template names the component
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)

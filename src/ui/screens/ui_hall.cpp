@@ -21,19 +21,19 @@ namespace tw = ke::tween;
 using EventDispatchSync::EventConst;
 using EventDispatchSync::EventDispatch;
 
-static void SetActive(ke::GameObject* go, bool on)
+static void HudSetActive(ke::GameObject* go, bool on)
 {
     if (go) go->SetActive(on);
 }
 
-static ke::GameObject* UIHall_Child(ke::GameObject* root, const char* path)
+static ke::GameObject* HudChild(ke::GameObject* root, const char* path)
 {
     if (!root) return nullptr;
     ke::Transform* t = root->transform()->Find(path);
     return t ? t->gameObject() : nullptr;
 }
 
-static int LevelNumber()
+static int HudLevelNumber()
 {
     GameMain* gm = GameMain::Ins();
     return gm ? gm->tables.taskCfg.CurrentTaskIndex() + 1 : 1;
@@ -58,18 +58,18 @@ void UIHall::Start()
     }
     RefreshCountSlider(0);
     Subscribe();
-    SetActive(warningObj.Get(), false);
+    HudSetActive(warningObj.Get(), false);
     // The skin screen is not part of the game yet: its button waits for it.
     bool skinReady = gm && gm->Assets && gm->Assets->Exists(hud_paths::UISkin);
-    SetActive(UIHall_Child(gameObject(), "Images/BtnSkin"), skinReady);
+    HudSetActive(HudChild(gameObject(), "Images/BtnSkin"), skinReady);
     if (ke::Text* caption = clickTexL.Get())
     {
-        caption->text = "LEVEL " + ke::FormatInt(LevelNumber());
+        caption->text = "LEVEL " + ke::FormatInt(HudLevelNumber());
         tw::MoveX(caption->transform(), 0, 1.0f);
     }
     if (gm && gm->StatisticsManager)
         gm->StatisticsManager->SendEvent("GameStart",
-                                         {{"Mode", "Main"}, {"Level", ke::FormatInt(LevelNumber())}});
+                                         {{"Mode", "Main"}, {"Level", ke::FormatInt(HudLevelNumber())}});
 }
 
 void UIHall::Subscribe()
@@ -116,7 +116,7 @@ void UIHall::OnStartEnter()
 {
     GameMain* gm = GameMain::Ins();
     if (gm) gm->SwitchToGameStatus(GameStatus::Play);
-    for (auto& o : hallObjs) SetActive(o.Get(), false);
+    for (auto& o : hallObjs) HudSetActive(o.Get(), false);
     if (GameLogic* logic = GameLogic::Current()) logic->isFirstOpenThisTask = false;
     if (!gm || !gm->UIMgr) return;
     if (ZevBasic::UI::UIBase* drag = gm->UIMgr->GetUIByPath(hud_paths::UIMouseCtrl))
@@ -130,7 +130,7 @@ void UIHall::CheckWeaponSolder()
     KestTaskMgr* mgr = logic ? logic->KestTaskMgr.Get() : nullptr;
     if (mgr && mgr->isWeaponSolderShowed()) return;
     GameMain* gm = GameMain::Ins();
-    if (gm && gm->tables.weaponCfg.IsWeaponSolderLevel(GameMode::Main, LevelNumber())) ShowWeaponSolder();
+    if (gm && gm->tables.weaponCfg.IsWeaponSolderLevel(GameMode::Main, HudLevelNumber())) ShowWeaponSolder();
 }
 
 void UIHall::ShowWeaponSolder()
@@ -175,7 +175,7 @@ void UIHall::RefreshCountSlider(int needAdd)
     if (!bar) return;
     GameMain* gm = GameMain::Ins();
     CountRewardsItem* item =
-        gm ? gm->tables.countRewardCfg.GetCurrentCountRewardsItem(LevelNumber()) : nullptr;
+        gm ? gm->tables.countRewardCfg.GetCurrentCountRewardsItem(HudLevelNumber()) : nullptr;
     // No span for the level, or a span without a goal: no bar rather than a division by zero.
     if (!item || item->enemyNumber <= 0)
     {
@@ -184,10 +184,10 @@ void UIHall::RefreshCountSlider(int needAdd)
     }
     bar->SetActive(true);
     int killed = item->killedNumberNow() + needAdd;
-    if (ke::GameObject* text = UIHall_Child(bar, "Text"))
+    if (ke::GameObject* text = HudChild(bar, "Text"))
         if (auto* t = text->GetComponent<ke::Text>())
             t->text = ke::Format("{0}/{1}", killed, item->enemyNumber);
-    if (ke::GameObject* slider = UIHall_Child(bar, "Slider"))
+    if (ke::GameObject* slider = HudChild(bar, "Slider"))
         if (auto* img = slider->GetComponent<ke::Image>())
             img->SetFillAmount(float(killed) / float(item->enemyNumber));
 }
@@ -210,14 +210,14 @@ void UIHall::OnButtonClickCallBack(const std::string& name, ke::Button*)
 
 void UIHall::CloseBtnInUIOver(bool)
 {
-    SetActive(UIHall_Child(gameObject(), "Images/BtnReset"), false);
+    HudSetActive(HudChild(gameObject(), "Images/BtnReset"), false);
 }
 
 void UIHall::CloseChooseBtn(bool)
 {
-    SetActive(UIHall_Child(gameObject(), "Images/BtnTask"), false);
-    SetActive(UIHall_Child(gameObject(), "Images/BtnSkin"), false);
-    SetActive(timerObj.Get(), false);
+    HudSetActive(HudChild(gameObject(), "Images/BtnTask"), false);
+    HudSetActive(HudChild(gameObject(), "Images/BtnSkin"), false);
+    HudSetActive(timerObj.Get(), false);
 }
 
 } // namespace kest
