@@ -166,8 +166,8 @@ TEST_F(AssetChecker, DefaultItemTemplatesAreNeverPending)
     EXPECT_TRUE(faults.empty()) << JoinLines(faults);
 }
 
-// Enabled when the main-mode templates land (default skin, weapons 0 and 40, effects 0 and 9).
-TEST_F(AssetChecker, DISABLED_RequiredTemplatesExist)
+// The default skin (both bodies), weapons 0 and 40 and effects 0 and 9 always exist.
+TEST_F(AssetChecker, RequiredTemplatesExist)
 {
     ASSERT_TRUE(tablesLoaded) << loadError;
     std::vector<std::string> faults;
