@@ -28,7 +28,7 @@ using EventDispatchSync::EventDispatch;
 namespace
 {
 
-bool IsZero(ke::Vec3 v)
+bool IsOrigin(ke::Vec3 v)
 {
     return v.x == 0 && v.y == 0 && v.z == 0;
 }
@@ -137,7 +137,7 @@ void KestFeiBiao::Update()
         if (!touchTarget) MoveTowards(t->position());
         return;
     }
-    if (IsZero(targetPoint)) return;
+    if (IsOrigin(targetPoint)) return;
     if (!touchTarget && ke::Distance(transform()->position(), targetPoint) <= distance)
     {
         if (ke::Transform* c0 = transform()->GetChild(0))

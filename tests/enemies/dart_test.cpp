@@ -28,6 +28,11 @@ std::vector<KestFeiBiao*> Darts(ke::Scene& scene)
     return out;
 }
 
+} // namespace
+
+namespace ket
+{
+
 class DartTest : public EnemyTest
 {
 protected:
@@ -52,7 +57,9 @@ protected:
     int fbHits = 0;
 };
 
-} // namespace
+} // namespace ket
+
+using ket::DartTest;
 
 TEST_F(DartTest, EliteThrowsASentryDartAtItsPointOnRhythm)
 {

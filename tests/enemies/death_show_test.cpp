@@ -46,6 +46,11 @@ float Skin(KestEnemy* e, const char* prop)
     return list[0]->material()->GetFloat(prop, -1);
 }
 
+} // namespace
+
+namespace ket
+{
+
 class DeathShow : public EnemyTest
 {
 protected:
@@ -61,7 +66,9 @@ protected:
     ke::Transform* level() { return taskMgr()->transform(); }
 };
 
-} // namespace
+} // namespace ket
+
+using ket::DeathShow;
 
 TEST_F(DeathShow, NoEffectBleedsAndShattersTheCorpse)
 {
