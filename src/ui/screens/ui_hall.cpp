@@ -42,6 +42,7 @@ static int HudLevelNumber()
 void UIHall::Awake()
 {
     CusUIBase::Awake();
+    SetChangeDepth();
 }
 
 // [SECTION] Start-up and close

@@ -1,0 +1,137 @@
+// The main-mode HUD and the flight countdown over the shipped level 1.
+#include "data/count_reward_cfg.h"
+#include "enemies/kest_enemy.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "framework/event_dispatch.h"
+#include "game/flow_screens.h"
+#include "hero/kest_player.h"
+#include "level_fixture.h"
+#include "tasks/kest_task_mgr.h"
+#include "ui/screens/ui_hall.h"
+#include "ui/screens/ui_time_count.h"
+
+namespace klt
+{
+
+using EventDispatchSync::EventConst;
+using EventDispatchSync::EventDispatch;
+
+class HudTest : public LevelTest
+{
+protected:
+    ke::GameObject* Bar() { return hud()->countSlider.Get(); }
+    std::string BarText()
+    {
+        return Bar()->transform()->Find("Text")->gameObject()->GetComponent<ke::Text>()->text;
+    }
+    float BarFill()
+    {
+        return Bar()->transform()->Find("Slider")->gameObject()->GetComponent<ke::Image>()->fillAmount();
+    }
+    kest::CountRewardsItem& Span() { return gm().tables.countRewardCfg.CountRewards.at(0); }
+};
+
+TEST_F(HudTest, StartsWithTheCaptionGoldTimeAndBarAndHidesTheSkinButtonWithoutItsScreen)
+{
+    Boot();
+    gm().tables.userCfg.SetGold(120);
+    StartLevel(2);
+    h.RunFrames(70);
+    EXPECT_EQ(hud()->clickTexL->text, "LEVEL 2");
+    EXPECT_NEAR(hud()->clickTexL->transform()->position().x, 0, 1e-3) << "the caption slid in";
+    EXPECT_EQ(hud()->goldTex->text, "120");
+    EXPECT_EQ(hud()->timeTex->text, std::to_string(table().taskStructs[1].countTime));
+    EXPECT_EQ(BarText(), "0/30");
+    EXPECT_FALSE(ui.IsActive("BtnSkin"));
+    EXPECT_FALSE(hud()->warningObj->activeSelf());
+}
+
+TEST_F(HudTest, TheKillBarShowsTheSpansKillsAgainstItsGoalOrHidesWithoutOne)
+{
+    Boot();
+    StartLevel(1);
+    Span().enemyNumber = 10;
+    Span().SetKilledNumberNow(4);
+    hud()->RefreshCountSlider(0);
+    EXPECT_EQ(BarText(), "4/10");
+    EXPECT_FLOAT_EQ(BarFill(), 0.4f);
+    Span().enemyNumber = 0; // no division by zero: no bar
+    hud()->RefreshCountSlider(1);
+    EXPECT_FALSE(Bar()->activeSelf());
+    Span().enemyNumber = 10;
+    hud()->RefreshCountSlider(1);
+    EXPECT_TRUE(Bar()->activeSelf());
+    gm().tables.countRewardCfg.CountRewards.clear(); // no span for the level
+    hud()->RefreshCountSlider(0);
+    EXPECT_FALSE(Bar()->activeSelf());
+}
+
+TEST_F(HudTest, AClosedHudIsNotRefreshedByKills)
+{
+    Boot();
+    StartAndPlay(1);
+    ke::Ref<kest::UIHall> closed(hud());
+    gm().UIMgr->CloseByPath(kest::ui_paths::UIHall);
+    mgr()->kestEnemiList.at(0)->OnDead(true, kest::DieType::None, 0, 0);
+    EXPECT_EQ(mgr()->killNumInThisLevel, 1);
+    EXPECT_FALSE(closed);
+}
+
+TEST_F(HudTest, GoldRollsToTheNewTotal)
+{
+    Boot();
+    gm().tables.userCfg.SetGold(120);
+    StartLevel(1);
+    h.RunFrames(2);
+    gm().tables.userCfg.SetGold(170);
+    h.RunFrames(15);
+    int mid = std::stoi(hud()->goldTex->text);
+    EXPECT_GT(mid, 120);
+    EXPECT_LT(mid, 170);
+    h.RunSeconds(0.5);
+    EXPECT_EQ(hud()->goldTex->text, "170");
+}
+
+TEST_F(HudTest, HeroEntryStartsPlayAndTheFirstDragHidesTheChoices)
+{
+    Boot();
+    StartAndPlay(1);
+    EXPECT_FALSE(logic()->isFirstOpenThisTask);
+    EXPECT_FALSE(ui.IsActive("ReadyHint"));
+    EXPECT_TRUE(ui.IsActive("BtnTask"));
+    DragBy(-150, -120);
+    EXPECT_FALSE(ui.IsActive("BtnTask"));
+    EXPECT_FALSE(hud()->timerObj->activeSelf());
+    EXPECT_TRUE(ui.IsActive("BtnReset"));
+    EventDispatch::Dispatch<bool>(EventConst::EndLevel, false);
+    EXPECT_FALSE(ui.IsActive("BtnReset"));
+}
+
+TEST_F(HudTest, TheTimerTextAndRingsFollowTheTimeLeft)
+{
+    Boot();
+    StartAndPlay(1);
+    DragBy(-40, -60); // a hop back onto her ledge: no finishing blow slows the time
+    h.RunSeconds(1.1);
+    EXPECT_EQ(hud()->timeTex->text, std::to_string(table().taskStructs[0].countTime - 1));
+    kest::UITimeCount* ring = hero()->uiTimeCount.Get();
+    ASSERT_NE(ring, nullptr) << "the flight opened the countdown ring";
+    h.RunSeconds(0.6);
+    float want = table().curCountTime / float(table().taskStructs[0].countTime);
+    EXPECT_NEAR(hud()->imageLoding->fillAmount(), want, 1e-4);
+}
+
+TEST_F(HudTest, ReplayAndHomeButtons)
+{
+    Boot();
+    StartAndPlay(1);
+    ASSERT_TRUE(ui.Click("BtnReset"));
+    EXPECT_TRUE(std::count(states.begin(), states.end(), kest::GameStatus::Over) == 1);
+    EXPECT_EQ(gm().gameStatus(), kest::GameStatus::Loading);
+    StartAndPlay(1);
+    ASSERT_TRUE(ui.Click("BtnBack"));
+    EXPECT_EQ(gm().gameStatus(), kest::GameStatus::Hall);
+}
+
+} // namespace klt
