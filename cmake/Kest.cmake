@@ -4,6 +4,11 @@ set(KEST_ASSET_DIR "${CMAKE_SOURCE_DIR}/assets" CACHE PATH "Where the game's ass
 
 function(kest_apply_flags target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(CMAKE_UNITY_BUILD)
+    # A unity build includes each .cpp into a batch file, so GCC takes a file's anonymous namespace for a
+    # header's; the warning says nothing about the code itself.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(KEST_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
