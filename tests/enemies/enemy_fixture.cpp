@@ -1,5 +1,7 @@
 #include "enemy_fixture.h"
 
+#include <unistd.h>
+
 #include <atomic>
 
 #include "engine/assets/asset_loader.h"
@@ -19,7 +21,8 @@ namespace
 fs::path MakeRoot(const std::string& name)
 {
     static std::atomic<int> serial{0};
-    fs::path root = fs::temp_directory_path() / ("kest_enemy_" + name + "_" + std::to_string(serial++));
+    fs::path root = fs::temp_directory_path() / ("kest_enemy_" + std::to_string(::getpid()) + "_" + name +
+                                                 "_" + std::to_string(serial++));
     fs::remove_all(root);
     const char* env = std::getenv("KEST_ASSETS");
     fs::copy(env && *env ? env : KEST_SOURCE_ASSETS, root, fs::copy_options::recursive);

@@ -1,6 +1,7 @@
 // A headless game started from the shipped scene over a scratch copy of the shipped assets, overlaid by
 // tests/enemies/assets: a level table of three small levels (one patrolling enemy; two enemies on a
-// key row; an elite that throws at a fixed point), each with ground and a hero.
+// key row; an elite that throws at a fixed point), each with ground and a hero, then the first shipped
+// level.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,9 +22,10 @@ namespace ket
 /// Rows of the overlay's level table.
 enum Level
 {
-    kOne = 0,   ///< one ordinary enemy patrolling towards (-3, -1.5)
-    kKey = 1,   ///< two ordinary enemies; the row has a key
-    kElite = 2, ///< an elite throwing at (4, -0.5) from 0.5 s, every 2 s
+    kOne = 0,      ///< one ordinary enemy patrolling towards (-3, -1.5)
+    kKey = 1,      ///< two ordinary enemies; the row has a key
+    kElite = 2,    ///< an elite throwing at (4, -0.5) from 0.5 s, every 2 s
+    kShipped1 = 3, ///< the first shipped level
 };
 
 class EnemyTest : public ::testing::Test

@@ -8,7 +8,9 @@
 #include "enemy_fixture.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "game/start_level.h"
 #include "support/ui_driver.h"
+#include "ui/ui_mgr.h"
 
 using namespace kest;
 using ket::EnemyTest;
@@ -85,4 +87,41 @@ TEST_F(EnemyTest, DeathShowsOfEveryEffectLookDifferent)
         for (size_t j = i + 1; j < shots.size(); ++j)
             EXPECT_GT(Gap(shots[i], shots[j]), 5.0)
                 << kMoments[i].name << " and " << kMoments[j].name << ": " << Gap(shots[i], shots[j]);
+}
+
+// The same shows in the first shipped level, struck by the hero through the real drag screen, with the
+// effect on her blade.
+TEST_F(EnemyTest, ShippedLevelStrikeShowsEveryEffect)
+{
+    kt::UiDriver ui(h);
+    std::filesystem::path dir = ShotDir();
+    for (const Moment& m : kMoments)
+    {
+        SCOPED_TRACE(m.name);
+        Equip(m.effect);
+        std::string why;
+        ASSERT_TRUE(StartLevel(GameMode::Main, ket::kShipped1 + 1, why)) << why;
+        auto canAim = [this]
+        {
+            KestPlayer* p = hero();
+            auto* drag = gm().UIMgr ? gm().UIMgr->GetUIByPath(hero_paths::UIMouseCtrl) : nullptr;
+            ke::Transform* area = drag ? drag->transform()->GetChild(0) : nullptr;
+            return p && p->State() == PlayerStatus::Throw && area && area->gameObject()->activeInHierarchy();
+        };
+        for (int i = 0; i < 360 && !canAim(); ++i) h.RunFrames(1);
+        ASSERT_TRUE(canAim()) << "the level did not become playable: hero "
+                              << (hero() ? int(hero()->State()) : -1) << " state " << int(gm().gameStatus())
+                              << " drag " << (gm().UIMgr && gm().UIMgr->GetUIByPath(hero_paths::UIMouseCtrl));
+        ke::Ref<KestEnemy> target(enemy());
+        ASSERT_TRUE(target);
+        ui.Drag({540, 900}, {540 - 150, 900 - 120}, 0.3);
+        for (int i = 0; i < 240 && target && target->status != EnemyStatus::Dead; ++i) h.RunFrames(1);
+        ASSERT_TRUE(target && target->status == EnemyStatus::Dead) << "the strike did not land";
+        double until = h.time().time + m.seconds; // game time: the finishing blow runs slow
+        for (int i = 0; i < 600 && h.time().time < until; ++i) h.RunFrames(1);
+        EXPECT_TRUE(
+            ui.Screenshot((dir / ("task01_" + std::to_string(m.effect) + "_" + m.name + ".png")).string()));
+        gm().BackToRealHall(GameStatus::Over);
+        h.RunFrames(1);
+    }
 }
