@@ -63,8 +63,10 @@ void UITimeCount::LateUpdate()
     if (!hero || !canvas || !moving || !cam) return;
     ke::Vec3 s = cam->WorldToScreenPoint(hero->position());
     v = {s.x, s.y};
+    // Into the space the ring is placed in: the canvas's, unless the screen itself is scaled.
+    const ke::Transform* space = moving->parent() ? moving->parent() : canvas;
     ke::Vec2 local;
-    if (ke::Game::Current()->Service<ke::UiSystem>().ScreenToLocal(canvas, v, local))
+    if (ke::Game::Current()->Service<ke::UiSystem>().ScreenToLocal(space, v, local))
         moving->SetAnchoredPosition(local + offset);
 }
 
