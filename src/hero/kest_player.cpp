@@ -1,5 +1,6 @@
 // KestPlayer: entry, appearance, preview and launch, the physics step, death and another attempt.
 #include "hero/kest_player.h"
+#include "hero/hero_later.h"
 
 #include <cmath>
 #include <string>
@@ -15,7 +16,6 @@
 #include "framework/audio/audio_mgr.h"
 #include "framework/event_const.h"
 #include "framework/event_dispatch.h"
-#include "framework/mono_behavier_ex.h"
 #include "game/game_logic.h"
 #include "game/game_main.h"
 #include "hero/kest_player_states.h"
@@ -34,11 +34,6 @@ namespace
 {
 
 const UserCfg kDefaultUserCfg{};
-
-void Later(KestPlayer* p, float seconds, std::function<void()> fn)
-{
-    ZevBasic::MonoBehavierEx::Wait(ke::Ref<ke::Component>(p), seconds, std::move(fn));
-}
 
 } // namespace
 
@@ -121,8 +116,8 @@ void KestPlayer::Start()
         }
         if (PlayerIn == TransitionKest::Smoke)
         {
-            Later(this, 0.3f, [this] { StartSmoke(); });
-            Later(this, 0.6f, [this] { PlayerAppear(); });
+            HeroLater(this, 0.3f, [this] { StartSmoke(); });
+            HeroLater(this, 0.6f, [this] { PlayerAppear(); });
             return;
         }
         if (PlayerIn != TransitionKest::Jump) return;
@@ -199,7 +194,7 @@ void KestPlayer::PlayerAppear()
         c->sharedMaterial()->SetBounciness(userCfg().BoundPower);
         c->sharedMaterial()->SetFriction(userCfg().FrictPower);
     }
-    Later(this, 1.0f, [this] { FillTargetPoints(); });
+    HeroLater(this, 1.0f, [this] { FillTargetPoints(); });
 }
 
 void KestPlayer::FillTargetPoints()
@@ -316,11 +311,11 @@ void KestPlayer::MoveAnimator()
     endBool = false;
     StopVelocity();
     if (!isPlayerKill && anim) anim->Play("KnifeDown");
-    Later(this, 3.0f,
-          []
-          {
-              if (GameMain* gm = GameMain::Ins()) gm->SwitchToGameStatus(GameStatus::OverLoading, false);
-          });
+    HeroLater(this, 3.0f,
+              []
+              {
+                  if (GameMain* gm = GameMain::Ins()) gm->SwitchToGameStatus(GameStatus::OverLoading, false);
+              });
 }
 
 void KestPlayer::FixedUpdate()

@@ -8,8 +8,8 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
-#include "framework/mono_behavier_ex.h"
 #include "game/game_main.h"
+#include "hero/hero_later.h"
 #include "hero/kest_player.h"
 #include "hero/kest_skin.h"
 #include "ui/screens/ui_time_count.h"
@@ -19,11 +19,6 @@ namespace kest
 
 namespace
 {
-
-void Later(KestPlayer* p, float seconds, std::function<void()> fn)
-{
-    ZevBasic::MonoBehavierEx::Wait(ke::Ref<ke::Component>(p), seconds, std::move(fn));
-}
 
 void Switch(GameStatus s)
 {
@@ -50,7 +45,7 @@ void KestPlayer::EndLevel(bool isLose)
     if (isLose)
     {
         StartRoutine(PlayerAlpha());
-        Later(this, 1.0f, [] { Switch(GameStatus::Over); });
+        HeroLater(this, 1.0f, [] { Switch(GameStatus::Over); });
         return;
     }
     if (PlayerOut == TransitionKest::Jump)
@@ -75,30 +70,31 @@ void KestPlayer::RewardLevelOut()
 
 void KestPlayer::SmokeExit(bool changeMode, int mode)
 {
-    Later(this, 0.5f,
-          [this, changeMode, mode]
-          {
-              StartSmoke();
-              Later(this, 0.3f,
-                    [this]
-                    {
-                        if (KestSkin* s = skin.Get()) s->gameObject()->SetActive(false);
-                    });
-              Later(this, 1.0f,
-                    [this, changeMode, mode]
-                    {
-                        if (isNeedShow9Reward)
-                            Switch(GameStatus::Reward);
-                        else if (isWeaponShop)
-                            Switch(GameStatus::RewardWeapon);
-                        else if (changeMode)
-                        {
-                            if (GameMain* gm = GameMain::Ins()) gm->MainOverToOtherMode(GameMode(mode));
-                        }
-                        else
-                            Switch(GameStatus::Over);
-                    });
-          });
+    HeroLater(this, 0.5f,
+              [this, changeMode, mode]
+              {
+                  StartSmoke();
+                  HeroLater(this, 0.3f,
+                            [this]
+                            {
+                                if (KestSkin* s = skin.Get()) s->gameObject()->SetActive(false);
+                            });
+                  HeroLater(this, 1.0f,
+                            [this, changeMode, mode]
+                            {
+                                if (isNeedShow9Reward)
+                                    Switch(GameStatus::Reward);
+                                else if (isWeaponShop)
+                                    Switch(GameStatus::RewardWeapon);
+                                else if (changeMode)
+                                {
+                                    if (GameMain* gm = GameMain::Ins())
+                                        gm->MainOverToOtherMode(GameMode(mode));
+                                }
+                                else
+                                    Switch(GameStatus::Over);
+                            });
+              });
 }
 
 void KestPlayer::JumpExit(int mode)

@@ -1,5 +1,7 @@
 #include "hero/kest_player_states.h"
 
+#include "hero/hero_later.h"
+
 #include <cmath>
 #include <string>
 
@@ -15,7 +17,6 @@
 #include "framework/audio/audio_mgr.h"
 #include "framework/event_const.h"
 #include "framework/event_dispatch.h"
-#include "framework/mono_behavier_ex.h"
 #include "game/game_logic.h"
 #include "game/game_main.h"
 #include "hero/kest_skin.h"
@@ -29,11 +30,6 @@ namespace kest
 
 namespace
 {
-
-void Later(KestPlayer* p, float seconds, std::function<void()> fn)
-{
-    ZevBasic::MonoBehavierEx::Wait(ke::Ref<ke::Component>(p), seconds, std::move(fn));
-}
 
 ke::Rigidbody2D* BodyOf(KestPlayer* p)
 {
@@ -190,7 +186,7 @@ void KestPlayerOnAttack::OnEnter(int t)
     ShowTrail(p, true);
     if (GameMain* gm = GameMain::Ins(); gm && gm->AudioMgr)
         gm->AudioMgr->Play(ZevBasic::Common::AudioConst::KillEnemy);
-    Later(p, kStrikeSeconds, [this] { Resume(); });
+    HeroLater(p, kStrikeSeconds, [this] { Resume(); });
 }
 
 void KestPlayerOnAttack::Resume()
@@ -206,14 +202,14 @@ void KestPlayerOnAttack::Resume()
         p->stateMachine->GoState(PlayerStatus::Throwing);
         return;
     }
-    Later(p, kStrikeSeconds, [] { ke::Game::Current()->time.timeScale = 1; });
+    HeroLater(p, kStrikeSeconds, [] { ke::Game::Current()->time.timeScale = 1; });
     ShowTrail(p, false);
     ke::Ref<KestSkin> skin = p->skin;
-    Later(p, 0.5f,
-          [skin]
-          {
-              if (KestSkin* s = skin.Get(); s && s->animator) s->animator->Play("KnifeOut");
-          });
+    HeroLater(p, 0.5f,
+              [skin]
+              {
+                  if (KestSkin* s = skin.Get(); s && s->animator) s->animator->Play("KnifeOut");
+              });
     if (body) body->SetVelocity({0, body->velocity().y});
 }
 
@@ -238,18 +234,19 @@ void KestPlayerOnDead::OnEnter(int t)
     }
     if (t != 0)
     {
-        Later(p, 1.5f,
-              []
-              {
-                  if (GameMain* g = GameMain::Ins()) g->SwitchToGameStatus(GameStatus::OverLoading, false);
-              });
+        HeroLater(p, 1.5f,
+                  []
+                  {
+                      if (GameMain* g = GameMain::Ins())
+                          g->SwitchToGameStatus(GameStatus::OverLoading, false);
+                  });
         return;
     }
-    Later(p, 1.5f,
-          []
-          {
-              if (GameLogic* logic = GameLogic::Current()) logic->ReCreatTask();
-          });
+    HeroLater(p, 1.5f,
+              []
+              {
+                  if (GameLogic* logic = GameLogic::Current()) logic->ReCreatTask();
+              });
     if (UITimeCount* w = p->uiTimeCount.Get()) w->gameObject()->SetActive(false);
 }
 
