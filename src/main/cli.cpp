@@ -129,6 +129,8 @@ const std::vector<Option>& Options()
          }},
         {"--trace", nullptr, "print each game-state change (state Hall) and each dispatched event id",
          [](CommandLine& c, const std::string&, std::string&) { return c.trace = true; }},
+        {"--no-ad", nullptr, "no adverts: video rewards are granted at once",
+         [](CommandLine& c, const std::string&, std::string&) { return c.noAD = true; }},
         {"--log-mask", "HEX", "game log channels to print, e.g. 0x80000000",
          [](CommandLine& c, const std::string& v, std::string& e)
          {

@@ -17,6 +17,7 @@ struct CommandLine
     bool help = false;
     bool trace = false; ///< --trace: print every game-state change and dispatched event id
     int mode = 0;       ///< --mode: 0 main, 1 dart, 2 knife (the game's mode numbers)
+    bool noAD = false;  ///< --no-ad: no adverts; rewarded-video rewards are granted at once
     int level = 0;      ///< --level: the 1-based level to start after the first frame; 0 for the hall
 };
 

@@ -12,6 +12,7 @@
 #include "game/game_start.h"
 #include "game/game_types.h"
 #include "game/start_level.h"
+#include "ui/screens/screen_types.h"
 
 /// Loads the game's scene into the app's instance, with the --trace output and the script's state checks.
 static bool StartGame(ke::App& app, const kest::CommandLine& cl)
@@ -62,7 +63,12 @@ static bool StartGame(ke::App& app, const kest::CommandLine& cl)
             a.RequestQuit(2);
         };
     }
-    return kest::LoadGameScene() != nullptr;
+    ke::GameObject* scene = kest::LoadGameScene();
+    if (!scene) return false;
+    // The controller starts in the first frame, so the switch is in place before any screen reads it.
+    if (cl.noAD)
+        if (auto* gm = scene->GetComponentInChildren<kest::GameMain>(true)) gm->noAD = true;
+    return true;
 }
 #endif
 
@@ -83,6 +89,7 @@ int main(int argc, char** argv)
 #ifdef KEST_WITH_GAME
     kest::RegisterGameTypes();
     kest::RegisterLevelTypes();
+    kest::RegisterScreenTypes();
 #endif
     ke::App app(cl.app);
     if (cl.app.headless)

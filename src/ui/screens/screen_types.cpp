@@ -70,6 +70,7 @@ void Register()
         .Field("percentText", &UIOver::percentText)
         .Field("unlockText", &UIOver::unlockText)
         .Field("winDeco", &UIOver::winDeco)
+        .Field("loseDeco", &UIOver::loseDeco)
         .Field("VictoryCoinNum", &UIOver::VictoryCoinNum);
 
     r.Register<UITask>("UITask")

@@ -94,6 +94,7 @@ void UIOver::Start()
         }
     }
     for (const ke::Ref<ke::GameObject>& deco : winDeco) SetActive(deco, !isLose);
+    for (const ke::Ref<ke::GameObject>& deco : loseDeco) SetActive(deco, isLose);
     EnableAD();
     for (ke::SpriteExploder* exploder : scene().FindObjectsOfType<ke::SpriteExploder>(true))
         exploder->DeactivateAll();

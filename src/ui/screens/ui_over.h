@@ -50,6 +50,7 @@ public:
     ke::Ref<ke::Text> percentText;                  ///< "{0}%"
     ke::Ref<ke::Text> unlockText;                   ///< "COMING SOON" or "WANT GO NEW MODE?"
     std::vector<ke::Ref<ke::GameObject>> winDeco;   ///< decoration shown only after a win
+    std::vector<ke::Ref<ke::GameObject>> loseDeco;  ///< decoration shown only after a loss
     bool isLose = false;
     int VictoryCoinNum = 30; ///< gold of a win (template)
     bool is9RewardShow = false;

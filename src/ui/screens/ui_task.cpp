@@ -40,11 +40,13 @@ ke::GameObject* ChildObject(ke::GameObject* go, int i)
     return go && i < go->transform()->childCount() ? go->transform()->GetChild(i)->gameObject() : nullptr;
 }
 
-/// An instance of `tmpl` under `parent` at local z 0 with scale `scale`.
-ke::GameObject* Place(const ke::AssetHandle<ke::Template>& tmpl, ke::Transform* parent, ke::Vec3 scale)
+/// An instance of `tmpl` named `name` under `parent` at local z 0 with scale `scale`.
+ke::GameObject* Place(const ke::AssetHandle<ke::Template>& tmpl, ke::Transform* parent, ke::Vec3 scale,
+                      std::string name)
 {
     ke::GameObject* go = ke::Instantiate(tmpl, parent);
     if (!go) return nullptr;
+    go->SetName(std::move(name)); // "Chapter_2", "Level_17": what scripts and tests click
     go->transform()->SetLocalScale(scale);
     ke::Vec3 p = go->transform()->localPosition();
     go->transform()->SetLocalPosition({p.x, p.y, 0});
@@ -112,7 +114,7 @@ void UITask::BuildMain(const ke::AssetHandle<ke::Template>& card, const ke::Asse
     int n = int(chapters.Chapters.size());
     content->SetSizeDelta({kCardWidth * float(n), content->sizeDelta().y});
     for (int i = 0; i < n; ++i)
-        if (ke::GameObject* go = Place(card, content.Get(), scaleRate))
+        if (ke::GameObject* go = Place(card, content.Get(), scaleRate, "Chapter_" + std::to_string(i + 1)))
             if (auto* item = go->GetComponent<UITaskItem>()) item->Init_Main(i, level);
     chapters.GetCurrentChapterItem(gm->tables.taskCfg.CurrentTaskIndex() + 1);
     curChapIndex = chapters.CurrentChapterIndex();
@@ -128,7 +130,7 @@ void UITask::BuildFB(const ke::AssetHandle<ke::Template>& card, const ke::AssetH
     int current = table.CurrentTaskIndex_FB();
     for (int i = 0; i < fbChapterCount; ++i)
     {
-        if (ke::GameObject* go = Place(card, content.Get(), scaleRate_FB))
+        if (ke::GameObject* go = Place(card, content.Get(), scaleRate_FB, "Chapter_" + std::to_string(i + 1)))
             if (auto* item = go->GetComponent<UITaskItem>()) item->Init_FB(i, level);
         if (current >= kLevelsPerCard_FB * i && current <= kLevelsPerCard_FB * i + kLevelsPerCard_FB - 1)
             curChapIndex = i;
@@ -180,7 +182,8 @@ void UITaskItem::Init_Main(int chapterIndex, const ke::AssetHandle<ke::Template>
     for (int i = chapter->startLevel - 1; i <= chapter->startLevel + 13; ++i)
     {
         if (i < 0 || i >= int(table.taskStructs.size())) continue;
-        if (ke::GameObject* go = Place(taskLevelItemPre, panel.Get(), {1, 1, 1}))
+        if (ke::GameObject* go =
+                Place(taskLevelItemPre, panel.Get(), {1, 1, 1}, "Level_" + std::to_string(i + 1)))
             if (auto* item = go->GetComponent<UITaskLevelItem>())
                 item->Init_Main(chapterIndex, i, static_cast<TaskStatus>(table.GetTaskStatus(i)));
     }
@@ -210,7 +213,8 @@ void UITaskItem::Init_FB(int index, const ke::AssetHandle<ke::Template>& taskLev
     if (!panel) return;
     for (int i = UITask::kLevelsPerCard_FB * index; i < UITask::kLevelsPerCard_FB * (index + 1) && i < levels;
          ++i)
-        if (ke::GameObject* go = Place(taskLevelItemPre, panel.Get(), {1, 1, 1}))
+        if (ke::GameObject* go =
+                Place(taskLevelItemPre, panel.Get(), {1, 1, 1}, "Level_" + std::to_string(i + 1)))
             if (auto* item = go->GetComponent<UITaskLevelItem>())
                 item->Init_FB(index, i, table.taskStructs_FB[i].startCount(),
                               static_cast<TaskStatus>(table.GetTaskStatus(i)));
