@@ -125,10 +125,16 @@ TEST_F(EnemyTest, HitStopsPatrolFlashesAndKillsAsPlayerKill)
     Run(0.2);
     ke::Vec3 at = e->transform()->position();
     e->OnWillAttacked();
+    ke::Transform* flash = e->transform()->Find("AttackSprite(Clone)");
+    ASSERT_NE(flash, nullptr) << "the attack flash over the enemy";
+    EXPECT_FLOAT_EQ(flash->localPosition().y, 1.5f);
+    EXPECT_TRUE(flash->gameObject()->activeSelf());
     EXPECT_FALSE(e->EnemyCanMove);
     EXPECT_EQ(e->status, EnemyStatus::Dead);
     EXPECT_TRUE(e->m_collider2D->isTrigger());
     EXPECT_TRUE(taskMgr()->kestEnemiList.empty());
+    Run(0.15);
+    EXPECT_FALSE(flash->gameObject()->activeSelf()) << "hidden 0.1 s later";
     Run(0.5);
     EXPECT_NEAR(e->transform()->position().x, at.x, 1e-4f);
 }
