@@ -205,3 +205,30 @@ TEST_F(DartTest, HomingDartNeverKillsADeadHeroAndClosesWhenItsTargetGoes)
     h.RunFrames(2);
     EXPECT_FALSE(dart);
 }
+
+TEST_F(DartTest, ThrowStateLeftEarlyThrowsNothingAndAPointlessSentryDartStays)
+{
+    ASSERT_TRUE(LoadLevel(ket::kKey));
+    KestEnemy* e = enemy(0);
+    ASSERT_TRUE(e->FB_TargetPoint.x == 0 && e->FB_TargetPoint.y == 0)
+        << "an ordinary enemy never throws alone";
+    Run(3.0);
+    EXPECT_TRUE(Darts(h.scene()).empty());
+    e->animator->Play("Attack_Normal");
+    Run(0.2);
+    e->animator->Play("Idle");
+    Run(1.0);
+    EXPECT_TRUE(Darts(h.scene()).empty()) << "left before half its length";
+    e->animator->Play("Attack_Normal");
+    KestFeiBiao* fb = WaitDart(1.0);
+    ASSERT_NE(fb, nullptr);
+    EXPECT_FALSE(fb->isOverFB);
+    EXPECT_EQ(fb->gameObject()->name(), "FB(Clone)");
+    ke::Ref<KestFeiBiao> dart(fb);
+    ke::Vec3 at = fb->transform()->position();
+    Run(1.5);
+    ASSERT_TRUE(dart);
+    EXPECT_NEAR(ke::Distance(dart->transform()->position(), at), 0, 1e-4f) << "no point to fly to";
+    EXPECT_EQ(Darts(h.scene()).size(), 1u) << "one dart per state run";
+    EXPECT_TRUE(e->fbSprite->activeSelf()) << "the held dart is back 1 s after the state";
+}
