@@ -126,7 +126,7 @@ void RenderFrame(benchmark::State& state)
         target.Draw(list, text);
     }
     state.counters["triangles"] = double(rs.frame().triangleCount());
-    state.counters["sdl_calls"] = double(target.stats().geometryCalls);
+    state.counters["runs"] = double(target.stats().geometryCalls);
     state.counters["sprite_tris"] = double(scene.triangles);
     if (const char* out = std::getenv("KEST_BENCH_PNG"))
     {

@@ -34,8 +34,7 @@ struct SdlOffscreenTarget::Pool
 static int AutoThreads(int height)
 {
     unsigned hc = std::thread::hardware_concurrency();
-    // Most of the machine: a picture is what the game is waiting for when one is drawn.
-    int n = std::clamp(int(hc) - 3, 1, 12);
+    int n = std::clamp(int(hc) - 3, 1, 4);
     if (const char* env = std::getenv("KEST_RENDER_THREADS"); env && std::atoi(env) > 0) n = std::atoi(env);
     return std::clamp(n, 1, std::max(1, height / 64)); // bands of at least 64 rows
 }
@@ -49,35 +48,14 @@ SdlOffscreenTarget::SdlOffscreenTarget(int width, int height, int threads)
         LogError(Str("offscreen: cannot make a ", width_, "x", height_, " surface: ", SDL_GetError()));
         return;
     }
+    pixels_ = {static_cast<uint32_t*>(surface_->pixels), width_, height_, surface_->pitch / 4};
     int n = threads > 0 ? std::min(threads, height_) : AutoThreads(height_);
     for (int i = 0; i < n; ++i)
     {
         Band b;
         b.top = height_ * i / n;
         b.bottom = height_ * (i + 1) / n;
-        b.view = i == 0 ? surface_
-                        : SDL_CreateRGBSurfaceWithFormatFrom(surface_->pixels, width_, height_, 32,
-                                                             surface_->pitch, SDL_PIXELFORMAT_ARGB8888);
-        b.renderer = b.view ? SDL_CreateSoftwareRenderer(b.view) : nullptr;
-        if (!b.renderer)
-        {
-            LogError(Str("offscreen: cannot make a software renderer: ", SDL_GetError()));
-            if (b.view && b.view != surface_) SDL_FreeSurface(b.view);
-            break;
-        }
-        b.raster = std::make_unique<SdlRasterizer>(b.renderer);
-        bands_.push_back(std::move(b));
-    }
-    if (int(bands_.size()) != n)
-    {
-        for (Band& b : bands_)
-        {
-            b.raster.reset();
-            SDL_DestroyRenderer(b.renderer);
-            if (b.view != surface_) SDL_FreeSurface(b.view);
-        }
-        bands_.clear();
-        return;
+        bands_.push_back(b);
     }
     pool_ = std::make_unique<Pool>();
     for (size_t i = 1; i < bands_.size(); ++i)
@@ -107,19 +85,14 @@ SdlOffscreenTarget::~SdlOffscreenTarget()
         pool_->wake.notify_all();
         for (SDL_Thread* t : pool_->threads) SDL_WaitThread(t, nullptr);
     }
-    for (Band& b : bands_)
-    {
-        b.raster.reset();
-        SDL_DestroyRenderer(b.renderer);
-        if (b.view != surface_) SDL_FreeSurface(b.view);
-    }
     if (surface_) SDL_FreeSurface(surface_);
 }
 
 void SdlOffscreenTarget::DrawBand(size_t i)
 {
     Band& b = bands_[i];
-    b.raster->DrawBand(*list_, *texts_, width_, height_, b.top, b.bottom);
+    b.stats = {};
+    raster_.DrawRows(pixels_, b.top, b.bottom, b.stats);
 }
 
 void SdlOffscreenTarget::Worker(size_t band)
@@ -143,37 +116,35 @@ void SdlOffscreenTarget::Worker(size_t band)
 
 void SdlOffscreenTarget::Draw(const DrawList& list, TextService& text)
 {
-    if (bands_.empty()) return;
+    if (!surface_) return;
     std::vector<TexturePtr> texts = SdlRasterizer::ResolveTexts(list, text, width_, height_);
-    list_ = &list;
-    texts_ = &texts;
-    if (bands_.size() > 1)
+    raster_.Begin(list, texts, width_, height_);
+    const int workers = int(pool_->threads.size());
+    if (workers > 0)
     {
         {
             std::lock_guard lock(pool_->m);
-            pool_->pending = int(pool_->threads.size());
+            pool_->pending = workers;
             ++pool_->job;
         }
         pool_->wake.notify_all();
     }
     for (size_t i = 0; i < bands_.size(); ++i)
         if (!bands_[i].worker) DrawBand(i);
-    if (bands_.size() > 1)
+    if (workers > 0)
     {
         std::unique_lock lock(pool_->m);
         pool_->done.wait(lock, [&] { return pool_->pending == 0; });
     }
-    list_ = nullptr;
-    texts_ = nullptr;
+    raster_.End();
     text.EndFrame();
     stats_ = {};
     for (const Band& b : bands_)
     {
-        const RasterStats& s = b.raster->stats();
-        stats_.geometryCalls += s.geometryCalls;
-        stats_.triangles += s.triangles;
-        stats_.texts += s.texts;
-        stats_.textureUploads += s.textureUploads;
+        stats_.geometryCalls += b.stats.geometryCalls;
+        stats_.triangles += b.stats.triangles;
+        stats_.texts += b.stats.texts;
+        stats_.textureUploads += b.stats.textureUploads;
     }
 }
 

@@ -1,4 +1,4 @@
-// Offscreen target and frame capture: the same drawing as the window into a software renderer over an
+// Offscreen target and frame capture: the same drawing as the window, by our own rasteriser into an
 // SDL_Surface (no display needed), written out as PNG files; plus --dump-draw. The run loop's backends
 // (src/engine/app/backends.h) use these.
 #pragma once
@@ -8,18 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/sdl_raster.h"
+#include "engine/render/soft_rasterizer.h"
 
 struct SDL_Surface;
-struct SDL_Renderer;
 
 namespace ke
 {
 
 class Game;
 
-/// A software-rendered picture of the logical screen at `width` x `height` pixels. The picture is cut
-/// into horizontal bands drawn side by side on `threads` threads (0: chosen from the machine); the
+/// A software-rendered picture of the logical screen at `width` x `height` pixels. The picture can be
+/// cut into horizontal bands drawn side by side on `threads` threads (0: chosen from the machine); the
 /// pixels are the same whatever the number.
 class SdlOffscreenTarget
 {
@@ -29,8 +28,8 @@ public:
     SdlOffscreenTarget(const SdlOffscreenTarget&) = delete;
     SdlOffscreenTarget& operator=(const SdlOffscreenTarget&) = delete;
 
-    /// False when the surface or renderer could not be made (the reason is logged).
-    bool ok() const { return !bands_.empty(); }
+    /// False when the surface could not be made (the reason is logged).
+    bool ok() const { return surface_ != nullptr; }
     int width() const { return width_; }
     int height() const { return height_; }
     int threads() const { return int(bands_.size()); }
@@ -49,10 +48,8 @@ public:
 private:
     struct Band
     {
-        SDL_Surface* view = nullptr; // the shared pixels, with this band's own clip state
-        SDL_Renderer* renderer = nullptr;
-        std::unique_ptr<SdlRasterizer> raster;
         int top = 0, bottom = 0;
+        RasterStats stats;
         bool worker = false; // drawn by a worker thread (else by the caller)
     };
     void Worker(size_t band);
@@ -60,11 +57,10 @@ private:
 
     int width_, height_;
     SDL_Surface* surface_ = nullptr;
+    PixelTarget pixels_;
+    SoftRasterizer raster_; // the frame being drawn, shared by the bands
     std::vector<Band> bands_;
     RasterStats stats_;
-    // The frame being drawn, handed to the workers.
-    const DrawList* list_ = nullptr;
-    const std::vector<TexturePtr>* texts_ = nullptr;
     struct Pool;
     std::unique_ptr<Pool> pool_;
     struct WorkerArg

@@ -68,13 +68,13 @@ void SdlRasterizer::ApplyClip(const DrawList& list, int clip)
     currentClip_ = clip;
     Rect r = clip >= 0 ? list.clipRects()[size_t(clip)].Intersect({0, 0, kLogicalWidth, kLogicalHeight})
                        : Rect{0, 0, kLogicalWidth, kLogicalHeight};
-    // Logical (y up) to output pixels (y down), rounded outwards, then kept inside the band.
+    // Logical (y up) to output pixels (y down), rounded outwards.
     float x0 = box_.offset.x + r.x * box_.scale, x1 = box_.offset.x + r.xMax() * box_.scale;
     float y0 = box_.offset.y + (kLogicalHeight - r.yMax()) * box_.scale;
     float y1 = box_.offset.y + (kLogicalHeight - r.y) * box_.scale;
-    int top = std::max(int(std::floor(y0)), bandTop_), bottom = std::min(int(std::ceil(y1)), bandBottom_);
-    SDL_Rect sr{int(std::floor(x0)), top, 0, std::max(0, bottom - top)};
+    SDL_Rect sr{int(std::floor(x0)), int(std::floor(y0)), 0, 0};
     sr.w = std::max(0, int(std::ceil(x1)) - sr.x);
+    sr.h = std::max(0, int(std::ceil(y1)) - sr.y);
     SDL_RenderSetClipRect(renderer_, &sr);
 }
 
@@ -142,13 +142,6 @@ void SdlRasterizer::DrawText(const DrawList& list, const DrawCmd& cmd, const std
     const TextRun& run = list.texts()[size_t(cmd.text)];
     const Affine2& m = run.transform;
     Vec2 tl = run.topLeft, sz = run.size;
-    if (!fullBand_)
-    {
-        Rect b = m.ApplyRect({tl.x, tl.y - sz.y, sz.x, sz.y});
-        float top = box_.offset.y + (kLogicalHeight - b.yMax()) * box_.scale;
-        float bottom = box_.offset.y + (kLogicalHeight - b.y) * box_.scale;
-        if (bottom < float(bandTop_) || top > float(bandBottom_)) return;
-    }
     SDL_Texture* st = Upload(*texts[size_t(cmd.text)]);
     if (!st) return;
     SDL_SetTextureBlendMode(st, SDL_BLENDMODE_BLEND);
@@ -182,26 +175,20 @@ void SdlRasterizer::DrawTriangles(const DrawList& list, const DrawCmd& cmd)
     const uint32_t* idx = list.indices().data();
     size_t first = cmd.firstIndex, end = size_t(cmd.firstIndex) + cmd.indexCount;
     bool split = software_ && !cmd.texture && cmd.blend == BlendMode::Normal;
-    if (!split && fullBand_)
+    if (!split)
     {
         FlushRun(list, idx + first, end - first, cmd.texture, true, cmd.blend);
         return;
     }
-    // Keep the triangles that reach the band, in runs of the same opacity: on a software renderer
-    // blending costs a temporary surface per triangle, so opaque runs go without it.
+    // Runs of the same opacity: on a software renderer blending costs a temporary surface per
+    // triangle, so opaque runs go without it.
     const auto& verts = list.vertices();
-    const float top = float(bandTop_) - 1, bottom = float(bandBottom_) + 1;
     runIdx_.clear();
-    bool runBlended = !split;
+    bool runBlended = false;
     for (size_t i = first; i + 2 < end; i += 3)
     {
         uint32_t a = idx[i], b = idx[i + 1], c = idx[i + 2];
-        if (!fullBand_)
-        {
-            float ya = xy_[2 * a + 1], yb = xy_[2 * b + 1], yc = xy_[2 * c + 1];
-            if (std::max({ya, yb, yc}) < top || std::min({ya, yb, yc}) > bottom) continue;
-        }
-        bool blended = !split || verts[a].color.a < 255 || verts[b].color.a < 255 || verts[c].color.a < 255;
+        bool blended = verts[a].color.a < 255 || verts[b].color.a < 255 || verts[c].color.a < 255;
         if (blended != runBlended && !runIdx_.empty())
         {
             FlushRun(list, runIdx_.data(), runIdx_.size(), cmd.texture, runBlended, cmd.blend);
@@ -218,21 +205,11 @@ void SdlRasterizer::DrawTriangles(const DrawList& list, const DrawCmd& cmd)
 void SdlRasterizer::Draw(const DrawList& list, TextService& text, int width, int height)
 {
     std::vector<TexturePtr> texts = ResolveTexts(list, text, width, height);
-    DrawBand(list, texts, width, height, 0, height);
-    text.EndFrame();
-}
-
-void SdlRasterizer::DrawBand(const DrawList& list, const std::vector<TexturePtr>& texts, int width,
-                             int height, int bandTop, int bandBottom)
-{
     ++frame_;
     stats_ = {};
     box_ = Letterbox::Fit(float(width), float(height));
-    bandTop_ = std::clamp(bandTop, 0, height);
-    bandBottom_ = std::clamp(bandBottom, bandTop_, height);
-    fullBand_ = bandTop_ == 0 && bandBottom_ == height;
-    SDL_Rect band{0, bandTop_, width, bandBottom_ - bandTop_};
-    SDL_RenderSetClipRect(renderer_, &band);
+    SDL_Rect all{0, 0, width, height};
+    SDL_RenderSetClipRect(renderer_, &all);
     currentClip_ = -2;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -247,7 +224,7 @@ void SdlRasterizer::DrawBand(const DrawList& list, const std::vector<TexturePtr>
     if (covered)
         ClearBars(width, height);
     else
-        SDL_RenderFillRect(renderer_, &band);
+        SDL_RenderFillRect(renderer_, &all);
 
     // Every vertex to output pixels once; runs index into the whole array.
     const auto& verts = list.vertices();
@@ -278,6 +255,7 @@ void SdlRasterizer::DrawBand(const DrawList& list, const std::vector<TexturePtr>
         }
         else
             ++it;
+    text.EndFrame();
 }
 
 } // namespace ke

@@ -2,9 +2,8 @@
 // surface). The logical screen is letterboxed into the output: scaled uniformly, centred, black bars.
 //
 // Opaque triangle runs go out with blending off and translucent ones with blending on (SDL's software
-// path is much slower for blended triangles), each run in one SDL_RenderGeometry call. A rasterizer can be
-// limited to a band of output rows, so that several can fill one picture side by side on threads; text
-// runs are then rasterised beforehand on the game's thread (ResolveTexts).
+// path is much slower for blended triangles), each run in one SDL_RenderGeometry call. The window uses
+// it; the offscreen target has its own rasteriser (soft_rasterizer.h).
 #pragma once
 
 #include <memory>
@@ -23,12 +22,13 @@ namespace ke
 
 class TextService;
 
+/// What a rasteriser drew in its last frame.
 struct RasterStats
 {
-    int geometryCalls = 0;
-    int triangles = 0;
-    int texts = 0;
-    int textureUploads = 0;
+    int geometryCalls = 0;  ///< runs of triangles drawn (one SDL_RenderGeometry call each in SDL)
+    int triangles = 0;      ///< triangles drawn
+    int texts = 0;          ///< text runs drawn
+    int textureUploads = 0; ///< textures uploaded to the renderer
 };
 
 class SdlRasterizer
@@ -45,9 +45,6 @@ public:
     /// thread that owns `text`.
     static std::vector<TexturePtr> ResolveTexts(const DrawList& list, TextService& text, int width,
                                                 int height);
-    /// Draws `list` with texts from ResolveTexts, touching only output rows [bandTop, bandBottom).
-    void DrawBand(const DrawList& list, const std::vector<TexturePtr>& texts, int width, int height,
-                  int bandTop, int bandBottom);
     /// Where the logical screen landed in the last Draw (output pixels).
     const Letterbox& letterbox() const { return box_; }
     const RasterStats& stats() const { return stats_; }
@@ -75,9 +72,7 @@ private:
     };
     std::unordered_map<uint64_t, Uploaded> textures_; // by Texture::id, dropped when unused for a while
     std::vector<float> xy_;                           // every vertex in output pixels
-    std::vector<uint32_t> runIdx_;                    // triangles of a run that touch the band
-    int bandTop_ = 0, bandBottom_ = 0;
-    bool fullBand_ = true;
+    std::vector<uint32_t> runIdx_;                    // triangles of a run of one opacity
     int currentClip_ = -2;
     bool software_ = false;
     uint64_t frame_ = 0;
