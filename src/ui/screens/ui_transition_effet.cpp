@@ -12,8 +12,10 @@ namespace tw = ke::tween;
 
 // [SECTION] UITransitionEffect
 
-void UITransitionEffect::Awake()
+void UITransitionEffect::CaptureRest()
 {
+    if (captured_) return;
+    captured_ = true;
     restScale_ = transform()->localScale();
     if (auto* group = GetComponent<ke::CanvasGroup>())
         restAlpha_ = group->alpha;
@@ -23,6 +25,9 @@ void UITransitionEffect::Awake()
 
 void UITransitionEffect::SetEffectFactor(float f)
 {
+    // The rest pose is the one before the first change, whoever makes it (an entrance above may play
+    // before this component wakes).
+    CaptureRest();
     factor_ = ke::Clamp01(f);
     float s = fromScale + (1 - fromScale) * factor_;
     transform()->SetLocalScale(restScale_ * s);

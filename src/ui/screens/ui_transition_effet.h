@@ -34,9 +34,10 @@ public:
     /// Runs the effect factor from where it is to 1.
     void Show();
 
-    void Awake() override;
-
 private:
+    void CaptureRest();
+
+    bool captured_ = false;
     float factor_ = 1;
     ke::Vec3 restScale_{1, 1, 1};
     float restAlpha_ = 1;

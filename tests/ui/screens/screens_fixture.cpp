@@ -60,16 +60,21 @@ kest::UISimpleMsg* ScreensTest::toasts()
 
 void ScreensTest::FinishScoredLevel(bool won, int index, int biggest)
 {
+    // Another over-loading is left first, as the road would (through the hall here).
+    if (gm().gameStatus() == kest::GameStatus::OverLoading) gm().SwitchToGameStatus(kest::GameStatus::Hall);
     kest::TaskCfg& t = table();
     t.SetBiggestLevel(biggest);
     t.SetCurrentTaskIndex(index);
     ke::GameObject* go = h.scene().CreateObject("ScoredLevel");
     auto* logic = go->AddComponent<ScoredLevel>();
     logic->result.enemiesLeft = !won;
+    logic->result.PlayTimice = 0; // one launch: a win scores 1 star, a loss none
     gm().GameLogic = logic;
     gm().gameMode = kest::GameMode::Main;
     gm().UIMgr->CloseByPath(kest::ui_paths::UIHall_Real);
     gm().SwitchToGameStatus(kest::GameStatus::OverLoading);
+    if (!over())
+        for (const ke::LogRecord& r : h.log().records()) ADD_FAILURE() << r.text;
     ASSERT_NE(over(), nullptr) << "the over screen did not open";
 }
 
