@@ -234,6 +234,7 @@ void KestEnemy::PlayerKillShow(int effect, int elite)
         if (!elite)
             if (ke::GameObject* fb = fbSprite.Get()) fb->SetActive(false);
         if (auto* anim = GetComponent<RoleShaderAnim>()) anim->PlayDissolveAnim();
+        Particle(enemy_paths::Poison, elite, true);
         break;
     default: // the dart and knife modes' effects: the skin is already hidden
         break;

@@ -25,4 +25,8 @@ inline constexpr const char* Soul =
 inline constexpr const char* Light =
     "Assets/KestGame/Resources/Game/Effect/prefabs/Effect_Enemy_light.prefab";
 
+/// Green bubbles over the poison dissolve (the dissolve alone does not read green at this size).
+inline constexpr const char* Poison =
+    "Assets/KestGame/Resources/Game/Effect/prefabs/Effect_Enemy_poison.prefab";
+
 } // namespace kest::enemy_paths

@@ -175,6 +175,7 @@ TEST_F(DeathShow, LightSlicesTheCorpseFrom05Seconds)
 TEST_F(DeathShow, PoisonDissolvesTheModelOverTwoSeconds)
 {
     KestEnemy* e = Kill(8);
+    EXPECT_EQ(Named(e->transform(), "Effect_Enemy_poison(Clone)"), 1);
     EXPECT_TRUE(e->skinRenderer->activeSelf());
     EXPECT_TRUE(e->GetComponent<ke::Rigidbody2D>()->isKinematic());
     EXPECT_FALSE(e->fbSprite->activeSelf());

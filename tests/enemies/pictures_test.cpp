@@ -27,7 +27,7 @@ struct Moment
 
 constexpr Moment kMoments[] = {{0, 0.15, "blood"},   {1, 0.8, "fire"},  {2, 0.72, "ice"},
                                {3, 0.25, "thunder"}, {4, 1.3, "stone"}, {5, 0.15, "bone"},
-                               {6, 0.3, "soul"},     {7, 0.6, "light"}, {8, 1.0, "poison"}};
+                               {6, 0.3, "soul"},     {7, 0.6, "light"}, {8, 0.9, "poison"}};
 
 /// Pixels sampled on a grid around where the enemy stood.
 using Samples = std::vector<ke::Rgba8>;

@@ -125,7 +125,7 @@ TEST_F(EnemyTest, DartsAndEffectTemplatesLoad)
     EXPECT_NE(gm().CreateGameObjectPath(enemy_paths::FB_JY)->GetComponent<RotaSelf>(), nullptr);
     for (const char* path :
          {enemy_paths::Blood, enemy_paths::Fire, enemy_paths::Thunder, enemy_paths::BloodBurst,
-          enemy_paths::BloodTrail, enemy_paths::Soul, enemy_paths::Light})
+          enemy_paths::BloodTrail, enemy_paths::Soul, enemy_paths::Light, enemy_paths::Poison})
         EXPECT_NE(gm().CreateGameObjectPath(path), nullptr) << path;
     for (int i = 1; i <= 8; ++i)
     {
