@@ -152,4 +152,29 @@ TEST_F(Entry, TheBodyIsTunedAtAppearance)
     EXPECT_FALSE(p->skin->trailRenderer->gameObject()->activeSelf()); // aiming: no trail
 }
 
+TEST_F(Entry, ASmokeExitPuffsHidesHerAndGoesOverOneAndAHalfSecondsLater)
+{
+    Play(kht::kFar);
+    KestPlayer* p = hero();
+    EventDispatchSync::EventDispatch::Dispatch(EventDispatchSync::EventConst::EndLevel, false);
+    h.RunSeconds(0.55);
+    EXPECT_NE(Smoke(), nullptr);
+    EXPECT_TRUE(p->skin->gameObject()->activeSelf());
+    h.RunSeconds(0.3);
+    EXPECT_FALSE(p->skin->gameObject()->activeSelf());
+    EXPECT_FALSE(Reached(GameStatus::Over));
+    ASSERT_TRUE(RunUntil([this] { return Reached(GameStatus::Over); }, 0.7));
+}
+
+TEST_F(Entry, AWinThatChangesModeSwitchesAfterTheSmoke)
+{
+    Play(kht::kFar);
+    EventDispatchSync::EventDispatch::Dispatch(EventDispatchSync::EventConst::EndLevel_ChangeMode,
+                                               int(GameMode::FBmode));
+    h.RunSeconds(1.4);
+    EXPECT_FALSE(Reached(GameStatus::Loading_FB));
+    ASSERT_TRUE(RunUntil([this] { return Reached(GameStatus::Loading_FB); }, 0.3));
+    EXPECT_FALSE(Reached(GameStatus::Over));
+}
+
 } // namespace

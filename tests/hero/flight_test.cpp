@@ -6,6 +6,7 @@
 #include "engine/physics/capsule_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/virtual_camera.h"
+#include "engine/tween/tween.h"
 #include "framework/audio/audio_const.h"
 #include "framework/audio/audio_mgr.h"
 #include "framework/event_const.h"
@@ -180,6 +181,40 @@ TEST_F(Flight, TheProbeSizesTheColliderAndSheFacesHerMotion)
     EXPECT_EQ(p->transform()->localScale().x, -1); // moving right
     ASSERT_GE(FramesUntil([&] { return p->isGround(); }, 3), 0);
     EXPECT_EQ(p->m_collider2D->size(), p->groundCollider);
+}
+
+TEST_F(Flight, AHeroWhoNeverLandsIsStoppedThreeSecondsAfterTheLevelOver)
+{
+    Play(kht::kLast);
+    KestPlayer* p = hero();
+    Launch({0, -20});
+    ASSERT_GE(FramesUntil([&] { return p->endBool; }, 1), 0);
+    const double over = h.time().time;
+    // Held high over the ground (a probe of more than 1.5 finds her airborne) until she is stopped.
+    auto hold = [&]
+    {
+        ke::tween::Kill(p->transform());
+        p->m_Rigidbody2D->SetBodyType(ke::RigidbodyType2D::Kinematic);
+        p->m_Rigidbody2D->SetVelocity({0, 0});
+        p->transform()->SetPosition({-1, 4, 0});
+    };
+    hold();
+    double stopped = -1;
+    ASSERT_GE(FramesUntil(
+                  [&]
+                  {
+                      if (p->endBool)
+                          hold();
+                      else if (stopped < 0)
+                          stopped = h.time().time;
+                      return stopped >= 0;
+                  },
+                  20),
+              0);
+    EXPECT_NEAR(stopped - over, 3.0, 0.05);
+    EXPECT_FALSE(p->isGround());
+    ASSERT_GE(FramesUntil([&] { return Reached(GameStatus::OverLoading); }, 5), 0);
+    EXPECT_NEAR(h.time().time - stopped, 3.0, 0.05);
 }
 
 } // namespace
