@@ -34,6 +34,12 @@ void Haptics::Pulse(HapticTypes type)
 {
     pulses_.push_back(type);
     ke::LogInfo(std::string("haptic ") + HapticTypeName(type));
+    // A windowed run looks for a controller once, at the first pulse.
+    if (!device_ && !lookedForDevice_)
+    {
+        lookedForDevice_ = true;
+        ConnectControllerRumble(*this);
+    }
     if (device_) device_(type);
 }
 

@@ -28,7 +28,7 @@ class Haptics
 {
 public:
     /// Emits one pulse: logged as "haptic <kind>", recorded, and sent to the rumble device when one is
-    /// connected.
+    /// connected (the first pulse of a windowed run connects the first game controller).
     void Pulse(HapticTypes type);
     /// Every pulse emitted so far, in order.
     const std::vector<HapticTypes>& pulses() const { return pulses_; }
@@ -42,6 +42,7 @@ public:
 private:
     std::vector<HapticTypes> pulses_;
     std::function<void(HapticTypes)> device_;
+    bool lookedForDevice_ = false;
 };
 
 /// Rumble strength (0..1) and length (ms) of a pulse kind on a game controller.
