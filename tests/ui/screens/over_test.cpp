@@ -260,5 +260,18 @@ TEST_F(OverTest, SkippingALostLevelByVideoGivesThreeStarsAndLoadsTheNext)
     EXPECT_NE(std::find(states.begin(), states.end(), GameStatus::Over), states.end());
 }
 
+TEST_F(OverTest, AShopIntervalOfZeroLetsOnlyTheFirstShopLevelQualify)
+{
+    gm().tables.weaponCfg.FirstShopIndex = 5;
+    gm().tables.weaponCfg.ShopInteralIndex = 0;
+    const std::pair<int, bool> cases[] = {{4, true}, {9, false}, {3, false}};
+    for (auto [index, shop] : cases)
+    {
+        FinishScoredLevel(true, index, 9);
+        Run(0.1);
+        EXPECT_EQ(over()->isWeaponShop, shop) << "level " << index + 1;
+    }
+}
+
 } // namespace
 } // namespace kst

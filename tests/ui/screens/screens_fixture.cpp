@@ -61,7 +61,11 @@ kest::UISimpleMsg* ScreensTest::toasts()
 void ScreensTest::FinishScoredLevel(bool won, int index, int biggest)
 {
     // Another over-loading is left first, as the road would (through the hall here).
-    if (gm().gameStatus() == kest::GameStatus::OverLoading) gm().SwitchToGameStatus(kest::GameStatus::Hall);
+    if (gm().gameStatus() == kest::GameStatus::OverLoading)
+    {
+        gm().UIMgr->CloseAll(false);
+        gm().SwitchToGameStatus(kest::GameStatus::Hall);
+    }
     kest::TaskCfg& t = table();
     t.SetBiggestLevel(biggest);
     t.SetCurrentTaskIndex(index);
