@@ -31,6 +31,17 @@ TEST(CommandLine, ParsesValuesAndRejectsBadOnesInOneLine)
     }
 }
 
+TEST(CommandLine, NoAdIsAFlag)
+{
+    kest::CommandLine off, on, bad;
+    std::string err;
+    ASSERT_TRUE(kest::ParseCommandLine({}, off, err));
+    EXPECT_FALSE(off.noAD);
+    ASSERT_TRUE(kest::ParseCommandLine({"--no-ad"}, on, err)) << err;
+    EXPECT_TRUE(on.noAD);
+    EXPECT_FALSE(kest::ParseCommandLine({"--no-ad=1"}, bad, err));
+}
+
 TEST(CommandLine, ScreenshotAndDumpOptions)
 {
     kest::CommandLine cl;
