@@ -120,13 +120,13 @@ struct Edge
 
 inline Edge MakeEdge(const RasterVertex& top, const RasterVertex& bottom)
 {
-    const double perRow = double(int64_t(1) << (kFracBits + kSubPixelBits));
-    double slope = double(bottom.x - top.x) / double(bottom.y - top.y) * (1.0 / double(kSub)); // per row
+    const double unit = double(int64_t(1) << kFracBits); // crossing units per sub-pixel
+    double dxdy = double(bottom.x - top.x) / double(bottom.y - top.y);
     Edge e;
     e.row = FirstCentreAt(top.y);
     double down = double(int64_t(e.row) * kSub + kHalf - top.y); // 0..255 sub-pixels
-    e.x = (int64_t(top.x) << kFracBits) + int64_t(down * slope * double(int64_t(1) << kFracBits));
-    e.step = int64_t(slope * perRow);
+    e.x = (int64_t(top.x) << kFracBits) + int64_t(down * dxdy * unit);
+    e.step = int64_t(dxdy * double(kSub) * unit);
     return e;
 }
 
@@ -292,30 +292,15 @@ void DrawShaded(const PixelTarget& t, const PixelRect& clip, const RasterVertex&
                  });
 }
 
-/// Bilinear sample at texel coordinates (u * width, v * height), edges clamped; 0xAARRGGBB.
-uint32_t SampleBilinear(const Texture& tex, float tx, float ty)
+/// The texel under texel coordinates (u * width, v * height), edges clamped; 0xAARRGGBB. Nearest, as
+/// SDL's software renderer samples textured triangles.
+uint32_t SampleNearest(const Texture& tex, float tx, float ty)
 {
     const int w = tex.width(), h = tex.height();
-    // Texel centres sit at +0.5; 8 bits of fraction, kept positive before truncating.
-    tx = std::clamp(tx - 0.5f, -1.0f, float(w)) + 1.0f;
-    ty = std::clamp(ty - 0.5f, -1.0f, float(h)) + 1.0f;
-    int fx = int(tx * 256.0f), fy = int(ty * 256.0f);
-    int ix = (fx >> 8) - 1, iy = (fy >> 8) - 1;
-    fx &= 255;
-    fy &= 255;
-    int x0 = std::clamp(ix, 0, w - 1), x1 = std::clamp(ix + 1, 0, w - 1);
-    int y0 = std::clamp(iy, 0, h - 1), y1 = std::clamp(iy + 1, 0, h - 1);
-    const uint8_t* px = tex.pixels();
-    const uint8_t* p00 = px + (size_t(y0) * size_t(w) + size_t(x0)) * 4;
-    const uint8_t* p10 = px + (size_t(y0) * size_t(w) + size_t(x1)) * 4;
-    const uint8_t* p01 = px + (size_t(y1) * size_t(w) + size_t(x0)) * 4;
-    const uint8_t* p11 = px + (size_t(y1) * size_t(w) + size_t(x1)) * 4;
-    const uint32_t w00 = uint32_t((256 - fx) * (256 - fy)), w10 = uint32_t(fx * (256 - fy));
-    const uint32_t w01 = uint32_t((256 - fx) * fy), w11 = uint32_t(fx * fy);
-    uint32_t ch[4];
-    for (int k = 0; k < 4; ++k)
-        ch[k] = (p00[k] * w00 + p10[k] * w10 + p01[k] * w01 + p11[k] * w11 + 32768u) >> 16;
-    return ch[3] << 24 | ch[0] << 16 | ch[1] << 8 | ch[2];
+    int x = int(std::clamp(tx, 0.0f, float(w - 1))), y = int(std::clamp(ty, 0.0f, float(h - 1)));
+    uint32_t texel; // bytes R, G, B, A
+    std::memcpy(&texel, tex.pixels() + (size_t(y) * size_t(w) + size_t(x)) * 4, 4);
+    return (texel & 0xFF00FF00u) | ((texel >> 16) & 0xFFu) | ((texel & 0xFFu) << 16);
 }
 
 /// Texel times vertex colour, per channel.
@@ -357,7 +342,7 @@ void DrawTextured(const PixelTarget& t, const PixelRect& clip, const RasterVerte
                      for (int x = x0; x < x1; ++x)
                      {
                          uint32_t tint = flat ? a.argb : PackChannels({v[2], v[3], v[4], v[5]});
-                         Put(p + x, Modulate(SampleBilinear(tex, v[0], v[1]), tint), blend);
+                         Put(p + x, Modulate(SampleNearest(tex, v[0], v[1]), tint), blend);
                          for (int k = 0; k < 6; ++k) v[k] += pl.dx[k];
                      }
                  });

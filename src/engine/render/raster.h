@@ -10,7 +10,7 @@
 // Colours are straight alpha. A triangle whose three vertex colours are equal fills its spans with one
 // colour (opaque spans are plain stores); otherwise colours are interpolated per pixel. Blending is
 // exact to the rounding: out = (src * a + dst * (255 - a)) / 255, and the target's alpha becomes
-// a + dstA * (1 - a), so an opaque picture stays opaque. Textured triangles sample bilinearly and are
+// a + dstA * (1 - a), so an opaque picture stays opaque. Textured triangles take the nearest texel and are
 // tinted by the vertex colour.
 #pragma once
 
