@@ -13,6 +13,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ke
 {
 namespace
@@ -68,10 +72,30 @@ inline uint32_t AddOnto(uint32_t src, uint32_t a, uint32_t dst)
     return (dst & 0xFF000000u) | r << 16 | g << 8 | b;
 }
 
-/// Stores `c` into p[0..n), n >= 1: overlapping 16-byte stores, few branches for the short spans of
-/// small triangles.
+/// Stores `c` into p[0..n), n >= 1. With `Slack` the 7 pixels past the span are there to be read and
+/// written back unchanged, so spans of up to 8 pixels (most, for small triangles) take no branch.
+template <bool Slack>
 inline void FillSpan(uint32_t* p, int n, uint32_t c)
 {
+#if defined(__SSE2__)
+    if constexpr (Slack)
+    {
+        const __m128i v = _mm_set1_epi32(int(c));
+        auto* q = reinterpret_cast<__m128i*>(p);
+        for (; n > 8; n -= 8, q += 2)
+        {
+            _mm_storeu_si128(q, v);
+            _mm_storeu_si128(q + 1, v);
+        }
+        const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+        const __m128i m0 = _mm_cmpgt_epi32(_mm_set1_epi32(n), lanes);
+        const __m128i m1 = _mm_cmpgt_epi32(_mm_set1_epi32(n - 4), lanes);
+        _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(m0, v), _mm_andnot_si128(m0, _mm_loadu_si128(q))));
+        _mm_storeu_si128(q + 1,
+                         _mm_or_si128(_mm_and_si128(m1, v), _mm_andnot_si128(m1, _mm_loadu_si128(q + 1))));
+        return;
+    }
+#endif
     if (n >= 4)
     {
         const uint32_t q[4] = {c, c, c, c};
@@ -130,10 +154,11 @@ inline Edge MakeEdge(const RasterVertex& top, const RasterVertex& bottom)
     return e;
 }
 
-/// The crossing on row `y`.
-inline int64_t CrossingAt(const Edge& e, int y)
+/// The crossing on row `y`, in wrapping arithmetic: a row outside the edge gives a meaningless value
+/// (never used) rather than an overflow.
+inline uint64_t CrossingAt(const Edge& e, int y)
 {
-    return e.x + int64_t(y - e.row) * e.step;
+    return uint64_t(e.x) + uint64_t(int64_t(y) - e.row) * uint64_t(e.step);
 }
 
 /// The first column whose centre lies at or right of crossing `x` (a centre exactly on the edge counts
@@ -164,20 +189,23 @@ void ScanTriangle(const RasterVertex* a, const RasterVertex* b, const RasterVert
     // > 0: the middle vertex is left of the long edge a-c.
     int64_t side = int64_t(c->x - a->x) * (b->y - a->y) - int64_t(b->x - a->x) * (c->y - a->y);
     if (side == 0) return;
+    // One pass down the rows; the short side is a-b above the middle vertex's row and b-c from it on,
+    // picked without a branch. An edge that spans none of the rows is never made.
     const Edge longEdge = MakeEdge(*a, *c);
-    auto rows = [&](const Edge& shortEdge, int from, int to)
+    const Edge upper = r1 > top ? MakeEdge(*a, *b) : longEdge,
+               lower = r1 < bottom ? MakeEdge(*b, *c) : longEdge;
+    uint64_t xLong = CrossingAt(longEdge, top), xUpper = CrossingAt(upper, top),
+             xLower = CrossingAt(lower, top);
+    const uint64_t stepLong = uint64_t(longEdge.step), stepUpper = uint64_t(upper.step),
+                   stepLower = uint64_t(lower.step);
+    const bool midLeft = side > 0;
+    for (int y = top; y < bottom; ++y, xLong += stepLong, xUpper += stepUpper, xLower += stepLower)
     {
-        const Edge& left = side > 0 ? shortEdge : longEdge;
-        const Edge& right = side > 0 ? longEdge : shortEdge;
-        int64_t xl = CrossingAt(left, from), xr = CrossingAt(right, from);
-        for (int y = from; y < to; ++y, xl += left.step, xr += right.step)
-        {
-            int x0 = std::max(ColumnAt(xl), clip.x0), x1 = std::min(ColumnAt(xr), clip.x1);
-            if (x0 < x1) span(y, x0, x1);
-        }
-    };
-    if (r1 > top) rows(MakeEdge(*a, *b), top, std::min(r1, bottom));
-    if (r1 < bottom) rows(MakeEdge(*b, *c), std::max(r1, top), bottom);
+        int64_t xShort = int64_t(y < r1 ? xUpper : xLower);
+        int64_t xl = midLeft ? xShort : int64_t(xLong), xr = midLeft ? int64_t(xLong) : xShort;
+        int x0 = std::max(ColumnAt(xl), clip.x0), x1 = std::min(ColumnAt(xr), clip.x1);
+        if (x0 < x1) span(y, x0, x1);
+    }
 }
 
 // [SECTION] Flat triangles
@@ -196,9 +224,15 @@ void DrawFlat(const PixelTarget& t, const PixelRect& clip, const RasterVertex& a
                          for (int x = x0; x < x1; ++x) p[x] = AddOnto(col, alpha, p[x]);
                      });
     }
+    else if (alpha == 255 && t.stride - t.width >= kRowSlack)
+    {
+        ScanTriangle(&a, &b, &c, clip,
+                     [&](int y, int x0, int x1) { FillSpan<true>(t.Row(y) + x0, x1 - x0, col); });
+    }
     else if (alpha == 255)
     {
-        ScanTriangle(&a, &b, &c, clip, [&](int y, int x0, int x1) { FillSpan(t.Row(y) + x0, x1 - x0, col); });
+        ScanTriangle(&a, &b, &c, clip,
+                     [&](int y, int x0, int x1) { FillSpan<false>(t.Row(y) + x0, x1 - x0, col); });
     }
     else
     {

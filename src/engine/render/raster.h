@@ -23,7 +23,12 @@
 namespace ke
 {
 
-/// A picture of 0xAARRGGBB pixels, rows from the top; `stride` is the row pitch in pixels.
+/// Pixels past the end of each row that a target may lend the rasteriser: with them, short spans are
+/// filled with whole 4-pixel stores, the pixels past a span read and written back unchanged.
+constexpr int kRowSlack = 8;
+
+/// A picture of 0xAARRGGBB pixels, rows from the top; `stride` is the row pitch in pixels (at least
+/// `width + kRowSlack` for the fastest fills).
 struct PixelTarget
 {
     uint32_t* pixels = nullptr;

@@ -42,13 +42,16 @@ static int AutoThreads(int height)
 SdlOffscreenTarget::SdlOffscreenTarget(int width, int height, int threads)
     : width_(std::max(1, width)), height_(std::max(1, height))
 {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    const int stride = width_ + kRowSlack;
+    buffer_.assign(size_t(stride) * size_t(height_), 0xFF000000u);
+    surface_ = SDL_CreateRGBSurfaceWithFormatFrom(buffer_.data(), width_, height_, 32, stride * 4,
+                                                  SDL_PIXELFORMAT_ARGB8888);
     if (!surface_)
     {
         LogError(Str("offscreen: cannot make a ", width_, "x", height_, " surface: ", SDL_GetError()));
         return;
     }
-    pixels_ = {static_cast<uint32_t*>(surface_->pixels), width_, height_, surface_->pitch / 4};
+    pixels_ = {buffer_.data(), width_, height_, stride};
     int n = threads > 0 ? std::min(threads, height_) : AutoThreads(height_);
     for (int i = 0; i < n; ++i)
     {

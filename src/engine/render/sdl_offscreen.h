@@ -56,7 +56,8 @@ private:
     void DrawBand(size_t band);
 
     int width_, height_;
-    SDL_Surface* surface_ = nullptr;
+    std::vector<uint32_t> buffer_;   // rows with kRowSlack pixels of slack
+    SDL_Surface* surface_ = nullptr; // over buffer_, for writing PNG files
     PixelTarget pixels_;
     SoftRasterizer raster_; // the frame being drawn, shared by the bands
     std::vector<Band> bands_;
