@@ -7,6 +7,7 @@
 #include "input/input_types.h"
 #include "items/gold_item.h"
 #include "tasks/kest_task_mgr.h"
+#include "ui/screens/screen_types.h"
 #include "ui/screens/ui_time_count.h"
 
 namespace kest
@@ -24,6 +25,7 @@ void RegisterLevelTypes()
                        RegisterTaskTypes();
                        RegisterItemTypes();
                        RegisterHudTypes();
+                       RegisterScreenTypes();
                        ke::ComponentRegistry& r = ke::ComponentRegistry::Global();
                        r.Register<GameLogic>(kGameLogicName)
                            .Field("canTimeCount", &GameLogic::canTimeCount)

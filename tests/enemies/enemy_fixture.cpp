@@ -7,6 +7,7 @@
 #include "engine/assets/asset_loader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "game/flow_screens.h"
 #include "game/game_start.h"
 #include "hero/hero_types.h"
 
@@ -53,6 +54,8 @@ bool EnemyTest::LoadLevel(int index)
     if (!kest::GameMain::Ins()) return false;
     gm().tables.taskCfg.SetCurrentTaskIndex(index);
     gm().SwitchToGameStatus(kest::GameStatus::Loading);
+    // As the hall's start button does: the hall would cover the level.
+    if (gm().UIMgr) gm().UIMgr->CloseByPath(kest::ui_paths::UIHall_Real);
     h.RunFrames(2);
     return taskMgr() != nullptr;
 }

@@ -42,7 +42,6 @@ static int HudLevelNumber()
 void UIHall::Awake()
 {
     CusUIBase::Awake();
-    SetChangeDepth();
 }
 
 // [SECTION] Start-up and close

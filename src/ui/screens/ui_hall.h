@@ -30,8 +30,6 @@ public:
     ke::Ref<ke::GameObject> timerObj;              ///< holds the countdown; hidden at the first drag
     ke::Ref<ke::GameObject> countSlider;           ///< the count-reward bar ("Text", "Slider" children)
 
-    /// Above the drag screen (same layer, opened later), so that its buttons take touches during play.
-    int UIDepth() const override { return static_cast<int>(ZevBasic::UI::UIType::WindowUI) + 1; }
     void Awake() override;
     /// Start-up: counters, bar, subscriptions, the caption's slide, "GameStart". The skin button stays
     /// hidden while the skin screen does not exist.

@@ -334,13 +334,15 @@ void UIHall_Real::UnlockMode(GameMode mode)
         return;
     }
     ContentMoveTo(mode, 0.8f);
+    // Stored now, shown when the strip has arrived: a hall closed within the slide keeps the unlock
+    // the player has paid for with a video.
+    SetFlagWhenAbsent(mode);
     ke::Ref<UIHall_Real> self(this);
     ZevBasic::MonoBehavierEx::Wait(ke::Ref<ke::Component>(this), 0.8f,
                                    [self, mode]
                                    {
                                        UIHall_Real* h = self.Get();
                                        if (!h) return;
-                                       SetFlagWhenAbsent(mode);
                                        h->RefreshLock(mode);
                                        h->ChangeSkinBtnSprite();
                                    });

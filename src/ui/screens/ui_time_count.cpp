@@ -4,6 +4,7 @@
 
 #include "engine/assets/registry.h"
 #include "engine/core/game.h"
+#include "engine/physics/collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -63,11 +64,18 @@ void UITimeCount::LateUpdate()
     if (!hero || !canvas || !moving || !cam) return;
     ke::Vec3 s = cam->WorldToScreenPoint(hero->position());
     v = {s.x, s.y};
+    // The ring rests `offset` above the top of her head: her origin is her centre, so the head is
+    // taken from her collider, and both points go through the same conversion (camera zoom and
+    // canvas scale alike).
+    ke::Vec3 top = hero->position();
+    if (auto* body = hero->GetComponent<ke::Collider2D>()) top.y = std::max(top.y, body->bounds().max.y);
+    ke::Vec3 st = cam->WorldToScreenPoint(top);
     // Into the space the ring is placed in: the canvas's, unless the screen itself is scaled.
     const ke::Transform* space = moving->parent() ? moving->parent() : canvas;
-    ke::Vec2 local;
-    if (ke::Game::Current()->Service<ke::UiSystem>().ScreenToLocal(space, v, local))
-        moving->SetAnchoredPosition(local + offset);
+    ke::UiSystem& ui = ke::Game::Current()->Service<ke::UiSystem>();
+    ke::Vec2 local, head;
+    if (ui.ScreenToLocal(space, v, local) && ui.ScreenToLocal(space, {st.x, st.y}, head))
+        moving->SetAnchoredPosition({local.x + offset.x, head.y + offset.y + moving->rect().h * 0.5f});
 }
 
 void RegisterHudTypes()

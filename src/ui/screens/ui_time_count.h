@@ -23,7 +23,7 @@ public:
     ke::Ref<ke::Image> imageLoding;          ///< the countdown ring
     ke::Ref<ke::RectTransform> moveRectTran; ///< the part that follows the hero
     ke::Ref<ke::Transform> target;           ///< the hero being followed
-    ke::Vec2 offset{0, 0};                   ///< canvas units from the hero's screen point
+    ke::Vec2 offset{0, 0};                   ///< canvas units from the top of the hero's head to the ring
     ke::Vec2 v{0, 0};                        ///< the hero's last screen point
     ke::Ref<ke::RectTransform> canvasRect;   ///< the root canvas ("Canvas")
     ke::Ref<ke::Camera> UICamera;            ///< the camera of the canvas ("UICam")

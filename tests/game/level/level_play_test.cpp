@@ -1,6 +1,7 @@
 // The three shipped test levels played through the real drag screen: a right drag wins (one star),
 // a wrong one loses (none).
 #include "framework/event_dispatch.h"
+#include "game/flow_screens.h"
 #include "hero/kest_player.h"
 #include "items/gold_item.h"
 #include "level_fixture.h"
@@ -23,23 +24,15 @@ struct Shot
 class LevelPlayTest : public LevelTest, public ::testing::WithParamInterface<Shot>
 {
 protected:
-    /// Records LevelOver and the stars of the finished level (read when the over state is entered,
-    /// after OverLoading computed them).
+    /// Records LevelOver.
     void Watch()
     {
         EventDispatch::RegisterReceiver<bool>(EventConst::LevelOver, &levelOvers,
                                               [this](const bool& kill) { levelOvers.push_back(kill); });
-        EventDispatch::RegisterReceiver<GameStatus>(EventConst::UpGameStatus, &stars,
-                                                    [this](const GameStatus& s)
-                                                    {
-                                                        if (s == GameStatus::Over)
-                                                            stars.push_back(table().curStarCount);
-                                                    });
     }
     bool Reached(GameStatus s) { return std::find(states.begin(), states.end(), s) != states.end(); }
 
     std::vector<bool> levelOvers;
-    std::vector<int> stars;
 };
 
 TEST_P(LevelPlayTest, ARightDragStrikesEveryEnemyAndWinsOneStar)
@@ -57,8 +50,9 @@ TEST_P(LevelPlayTest, ARightDragStrikesEveryEnemyAndWinsOneStar)
     ASSERT_TRUE(RunUntil([this] { return mgr()->LivingEnemyCount() == 0; }, 4)) << "an enemy survived";
     EXPECT_EQ(levelOvers, std::vector<bool>{true});
     ASSERT_TRUE(RunUntil([this] { return Reached(GameStatus::OverLoading); }, 8));
-    ASSERT_TRUE(RunUntil([this] { return !stars.empty(); }, 2));
-    EXPECT_EQ(stars.front(), 1);
+    // OverLoading scored the level; the over screen now waits for the player.
+    EXPECT_EQ(table().curStarCount, 1);
+    EXPECT_NE(gm().UIMgr->GetUIByPath(kest::ui_paths::UIOver), nullptr);
 }
 
 TEST_P(LevelPlayTest, AWrongDragLosesWithNoStar)
@@ -71,8 +65,7 @@ TEST_P(LevelPlayTest, AWrongDragLosesWithNoStar)
     DragBy(shot.loseX, shot.loseY);
     ASSERT_TRUE(RunUntil([this] { return Reached(GameStatus::OverLoading); }, 12)) << "the level did not end";
     EXPECT_TRUE(levelOvers.empty());
-    ASSERT_TRUE(RunUntil([this] { return !stars.empty(); }, 2));
-    EXPECT_EQ(stars.front(), 0);
+    EXPECT_EQ(table().curStarCount, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelPlayTest,

@@ -2,6 +2,7 @@
 // video skip's kill count.
 #include "data/stored.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_query.h"
 #include "hero/kest_player.h"
 #include "screens_fixture.h"
 #include "tasks/kest_task_mgr.h"
@@ -18,8 +19,8 @@ class RoadTest : public ScreensTest
 protected:
     void SetUp() override
     {
-        // The first level's guide would cover the drag area.
-        kest::SetStoredBool("Guid_Main_1", true);
+        // The guides would cover the drag area.
+        skipGuides = true;
         Boot();
     }
     bool Reached(GameStatus s) { return std::find(states.begin(), states.end(), s) != states.end(); }
@@ -32,11 +33,20 @@ protected:
         ASSERT_TRUE(RunUntil([this] { return over() != nullptr; }, 14)) << "no over screen";
     }
     kest::CountRewardsItem& FirstSpan() { return gm().tables.countRewardCfg.CountRewards[0]; }
+    /// Why a click on `path` cannot land ("" when it can).
+    std::string Blocked(std::string_view path)
+    {
+        ke::ClickPoint p;
+        std::string why;
+        return ke::FindClickPoint(h.game(), path, true, p, why) ? "" : why;
+    }
 };
 
 TEST_F(RoadTest, AWonLevelCreditsItsGoldOnceAndContinueLeadsToTheNextLevel)
 {
     PlayLevel1(true);
+    // The over screen lies over the HUD: its buttons are out of reach.
+    EXPECT_NE(Blocked("Images/BtnReset").find("is covered"), std::string::npos) << Blocked("Images/BtnReset");
     int before = gm().tables.userCfg.Gold(); // the level's own coins
     Run(0.1);
     EXPECT_EQ(gm().tables.userCfg.Gold(), before + 30);
@@ -74,6 +84,10 @@ TEST_F(RoadTest, ReplayFromALostLevelKeepsTheLevel)
 TEST_F(RoadTest, TheHudsReplayReloadsTheSameLevelAndHomeGoesToTheHall)
 {
     StartAndPlay(2);
+    // The drag screen (opened after the HUD) covers the play field only: the HUD's buttons take touches.
+    EXPECT_EQ(Blocked("Images/BtnReset"), "");
+    EXPECT_EQ(Blocked("Images/BtnBack"), "");
+    EXPECT_EQ(Blocked("Images/BtnTask"), "");
     kest::GameLogic* first = logic();
     states.clear();
     ASSERT_TRUE(ui.Click("BtnReset"));

@@ -161,6 +161,7 @@ TEST_F(HallTest, UnlockingTheDartModeByVideoSlidesThereThenDropsTheLock)
     EXPECT_GT(ContentX(), -630.0f);
     EXPECT_LT(ContentX(), 0.0f);
     EXPECT_TRUE(Active("Page1/Lock"));
+    EXPECT_EQ(hall()->skin->image()->sprite.get(), hall()->skinSp_Main.get()) << "not before the lock goes";
     Run(0.5);
     EXPECT_FLOAT_EQ(ContentX(), -630.0f);
     EXPECT_FALSE(Active("Page1/Lock"));
@@ -169,6 +170,18 @@ TEST_F(HallTest, UnlockingTheDartModeByVideoSlidesThereThenDropsTheLock)
     EXPECT_EQ(ui.Text("ModeText"), "SHURIKEN");
     EXPECT_EQ(hall()->skin->image()->sprite.get(), hall()->skinSp_FB.get());
     EXPECT_EQ(hall()->whichBtn, 0);
+}
+
+TEST_F(HallTest, AnUnlockIsKeptWhenTheHallClosesDuringTheSlide)
+{
+    Boot();
+    Run(2.5);
+    gm().noAD = true;
+    ASSERT_TRUE(ui.Click("Page1/Lock"));
+    Run(0.2);
+    hall()->Close();
+    Run(1.0);
+    EXPECT_EQ(kest::GetStoredInt(kest::keys::ModeIsUnLock(GameMode::FBmode), 0), 1);
 }
 
 TEST_F(HallTest, AWatchedVideoUnlocksOnlyOnASuccessfulRewardedResult)

@@ -30,6 +30,7 @@ static void RegisterStandIns()
 ScreensTest::ScreensTest() : LevelTest(KEST_SCREENS_TEST_ASSETS)
 {
     RegisterStandIns();
+    skipGuides = false; // the guide is one of the screens under test
     EventDispatch::RegisterReceiver<bool>(EventConst::EndLevel, &endEvents,
                                           [this](const bool& lose)
                                           { endEvents.push_back(lose ? "lose" : "win"); });

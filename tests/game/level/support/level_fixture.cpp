@@ -49,6 +49,8 @@ void LevelTest::Boot()
     ASSERT_TRUE(kest::LoadGameScene());
     h.RunFrames(1);
     ASSERT_NE(kest::GameMain::Ins(), nullptr);
+    if (skipGuides)
+        for (kest::GuidItem& g : gm().tables.guidCfg.needGuidLevel) g.SetIsGuided(true);
 }
 
 void LevelTest::StartLevel(int number)

@@ -36,7 +36,8 @@ protected:
     explicit LevelTest(std::filesystem::path overlay = {});
     ~LevelTest() override;
 
-    /// Loads the scene and runs the first frame: the game is in the hall.
+    /// Loads the scene and runs the first frame: the game is in the hall. With `skipGuides` every guide
+    /// counts as shown, so none covers the drag area.
     void Boot();
     /// Starts main-mode level `number` (1-based) as the level list does; asserts it loaded.
     void StartLevel(int number);
@@ -57,6 +58,8 @@ protected:
     /// Drags from the screen's middle by (dx, dy) logical pixels over `seconds` and releases.
     void DragBy(float dx, float dy, double seconds = 0.3);
 
+    /// Boot marks every guide shown (the guide screen has tests of its own).
+    bool skipGuides = true;
     std::filesystem::path root;
     std::vector<kest::GameStatus> states;
     kt::Harness h;
