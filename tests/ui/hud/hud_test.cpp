@@ -1,8 +1,12 @@
 // The main-mode HUD and the flight countdown over the shipped level 1.
 #include "data/count_reward_cfg.h"
 #include "enemies/kest_enemy.h"
+#include "engine/physics/collider2d.h"
+#include "engine/render/camera.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "framework/event_dispatch.h"
 #include "game/flow_screens.h"
 #include "hero/kest_player.h"
@@ -133,5 +137,42 @@ TEST_F(HudTest, ReplayAndHomeButtons)
     ASSERT_TRUE(ui.Click("BtnBack"));
     EXPECT_EQ(gm().gameStatus(), kest::GameStatus::Hall);
 }
+
+// The flight ring rests just above her head, whatever the canvas scale (a taller or wider screen).
+class RingTest : public HudTest, public ::testing::WithParamInterface<ke::Vec2>
+{
+};
+
+TEST_P(RingTest, TheFlightRingRestsAboveHerHead)
+{
+    h.game().Service<ke::UiSystem>().SetScreenSize(GetParam());
+    Boot();
+    StartAndPlay(1);
+    DragBy(-40, -60);
+    h.RunSeconds(0.3);
+    kest::UITimeCount* ring = hero()->uiTimeCount.Get();
+    ASSERT_NE(ring, nullptr);
+    ke::Camera* world = ke::Camera::main();
+    ke::Camera* uiCam = gm().sceneReflection->Get<ke::Camera>("UICam");
+    ASSERT_NE(uiCam, nullptr);
+    ke::Vec3 corners[4];
+    ring->moveRectTran->GetWorldCorners(corners);
+    float ringBottom = uiCam->WorldToScreenPoint(corners[0]).y;
+    float ringX = uiCam->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f).x;
+    auto* body = hero()->GetComponent<ke::Collider2D>();
+    ke::Vec3 top = hero()->transform()->position();
+    top.y = body->bounds().max.y;
+    ke::Vec3 head = world->WorldToScreenPoint(top);
+    EXPECT_GT(ringBottom, head.y) << "the ring covers her";
+    EXPECT_LT(ringBottom - head.y, 60) << "the ring floats away from her";
+    EXPECT_NEAR(ringX, head.x, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RingTest,
+                         ::testing::Values(ke::Vec2{1080, 1920}, ke::Vec2{1080, 2400}, ke::Vec2{1440, 1920}),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param.x)) + "x" +
+                                    std::to_string(int(info.param.y));
+                         });
 
 } // namespace klt
