@@ -220,6 +220,36 @@ TEST_F(HallTest, TheKnifePageSaysComingSoonAndStaysLocked)
     EXPECT_TRUE(Active("Page2/Lock"));
 }
 
+TEST_F(HallTest, TheDartUnlockWonDuringTheRunIsPresentedOnceWhenTheHallOpens)
+{
+    kest::SetStoredInt(kest::keys::BiggestLevel, 20);
+    Boot();
+    Run(2.5);
+    EXPECT_EQ(gm().gameMode, GameMode::Main) << "no presentation at launch";
+    // The over screen unlocked the dart mode; the road comes back to the hall.
+    kest::SetStoredInt(kest::keys::ModeIsUnLock(GameMode::FBmode), 1);
+    FinishScoredLevel(true, 20, 20);
+    gm().UIMgr->CloseAll(false);
+    gm().SwitchToGameStatus(GameStatus::Hall);
+    Run(0.2);
+    ASSERT_NE(hall(), nullptr);
+    EXPECT_FALSE(hall()->ModeScroll()->horizontal) << "the strip is held during the presentation";
+    Run(0.5); // the presentation starts 0.5 s after the hall opens and slides for 0.8 s
+    EXPECT_EQ(gm().gameMode, GameMode::FBmode);
+    Run(1.0);
+    EXPECT_FLOAT_EQ(ContentX(), -630.0f);
+    EXPECT_FALSE(Active("Page1/Lock"));
+    Run(1.0);
+    EXPECT_TRUE(hall()->ModeScroll()->horizontal);
+    // A later visit does not present it again.
+    hall()->ContentMoveTo(GameMode::Main, 0.01f);
+    hall()->Close();
+    gm().SwitchToGameStatus(GameStatus::None);
+    gm().SwitchToGameStatus(GameStatus::Hall);
+    Run(2.5);
+    EXPECT_EQ(gm().gameMode, GameMode::Main);
+}
+
 TEST_F(HallTest, StartButtonLoadsTheLevelAndClosesTheHall)
 {
     Boot();
