@@ -109,6 +109,40 @@ inline void FillSpan(uint32_t* p, int n, uint32_t c)
     p[n - 1] = c;
 }
 
+#if defined(__SSE2__)
+/// Texels (bytes R, G, B, A) to 0xAARRGGBB, four at a time.
+inline __m128i SwapRedBlue4(__m128i t)
+{
+    const __m128i ga = _mm_and_si128(t, _mm_set1_epi32(int(0xFF00FF00u)));
+    const __m128i rb = _mm_and_si128(t, _mm_set1_epi32(0x00FF00FF));
+    return _mm_or_si128(ga, _mm_or_si128(_mm_srli_epi32(rb, 16), _mm_slli_epi32(rb, 16)));
+}
+
+/// x / 255 rounded on eight 16-bit lanes of 0..65025.
+inline __m128i Div255x8(__m128i x)
+{
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+/// BlendOver on four pixels, each with its own alpha: the same results as the scalar one.
+inline __m128i BlendOver4(__m128i src, __m128i dst)
+{
+    const __m128i zero = _mm_setzero_si128();
+    // The alpha channel blends 255 by a (so the target's alpha becomes a + dstA (1 - a)).
+    const __m128i s = _mm_or_si128(src, _mm_set1_epi32(int(0xFF000000u)));
+    auto half = [&](__m128i s16, __m128i src16, __m128i d16)
+    {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src16, 0xFF), 0xFF);
+        __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), a);
+        return Div255x8(_mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, inv)));
+    };
+    __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+    __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
 /// Writes one straight-alpha pixel with `blend`.
 inline void Put(uint32_t* p, uint32_t argb, BlendMode blend)
 {
@@ -444,7 +478,22 @@ void BlitTexture(const PixelTarget& target, const PixelRect& clipIn, const Textu
     {
         const uint8_t* s = px + (size_t(row - y) * size_t(tex.width()) + size_t(r.x0 - x)) * 4;
         uint32_t* d = target.Row(row);
-        for (int col = r.x0; col < r.x1; ++col, s += 4)
+        int col = r.x0;
+#if defined(__SSE2__)
+        // Four texels at a time: clear ones skipped, opaque ones stored, the rest blended.
+        for (; col + 4 <= r.x1; col += 4, s += 16)
+        {
+            __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            const __m128i alpha = _mm_srli_epi32(t, 24);
+            const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128()));
+            if (clear == 0xFFFF) continue;
+            t = SwapRedBlue4(t);
+            auto* q = reinterpret_cast<__m128i*>(d + col);
+            const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255)));
+            _mm_storeu_si128(q, opaque == 0xFFFF ? t : BlendOver4(t, _mm_loadu_si128(q)));
+        }
+#endif
+        for (; col < r.x1; ++col, s += 4)
         {
             uint32_t texel; // bytes R, G, B, A
             std::memcpy(&texel, s, 4);

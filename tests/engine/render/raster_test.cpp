@@ -248,6 +248,31 @@ TEST(Raster, BlendingIsExactStraightAlpha)
     EXPECT_EQ(ke::BlendOver(0x00FFFFFFu, 0, 0xFF102030u), 0xFF102030u);
     EXPECT_EQ(ke::BlendOver(0xFFABCDEFu, 255, 0x80102030u), 0xFFABCDEFu);
 
+    // Blits blend each texel by its own alpha, four at a time or one by one, to the same results.
+    std::mt19937 rng(3);
+    std::vector<uint8_t> rgba(13 * 3 * 4);
+    for (size_t i = 0; i < rgba.size(); ++i)
+    {
+        // Alpha: clear, opaque or partial, in runs of texels.
+        uint8_t a = (i / 8) % 3 == 0 ? 0 : (i / 8) % 3 == 1 ? 255 : uint8_t(rng() & 255);
+        rgba[i] = i % 4 == 3 ? a : uint8_t(rng() & 255);
+    }
+    ke::Texture tex(13, 3, rgba);
+    Canvas b(16, 4, 0);
+    for (uint32_t& p : b.px) p = rng() | 0xFF000000u;
+    const std::vector<uint32_t> before = b.px;
+    ke::BlitTexture(b.target(), {0, 0, 16, 4}, tex, 2, 1);
+    int mismatches = 0;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 13; ++x)
+        {
+            const uint8_t* t = rgba.data() + (y * 13 + x) * 4;
+            uint32_t argb = uint32_t(t[3]) << 24 | uint32_t(t[0]) << 16 | uint32_t(t[1]) << 8 | t[2];
+            uint32_t want = ke::BlendOver(argb, t[3], before[size_t((y + 1) * 16 + x + 2)]);
+            mismatches += b.at(x + 2, y + 1) != want;
+        }
+    EXPECT_EQ(mismatches, 0);
+
     // Additive: colour times alpha added and saturated; the target's alpha stays.
     Canvas c(8, 8, 0xFFA05040u);
     Draw(c, {V(0, 0, 0x80FF2040u), V(8, 0, 0x80FF2040u), V(0, 8, 0x80FF2040u)}, {0, 1, 2},
