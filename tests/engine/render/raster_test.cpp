@@ -253,8 +253,8 @@ TEST(Raster, BlendingIsExactStraightAlpha)
     std::vector<uint8_t> rgba(13 * 3 * 4);
     for (size_t i = 0; i < rgba.size(); ++i)
     {
-        // Alpha: clear, opaque or partial, in runs of texels.
-        uint8_t a = (i / 8) % 3 == 0 ? 0 : (i / 8) % 3 == 1 ? 255 : uint8_t(rng() & 255);
+        // Alpha: clear, opaque or partial, in runs of five texels.
+        uint8_t a = (i / 20) % 3 == 0 ? 0 : (i / 20) % 3 == 1 ? 255 : uint8_t(rng() & 255);
         rgba[i] = i % 4 == 3 ? a : uint8_t(rng() & 255);
     }
     ke::Texture tex(13, 3, rgba);
