@@ -1,6 +1,7 @@
 // Drawing one frame offscreen: 300 character-sized vector sprites (outlined, 60+ triangles each), 20
-// outlined texts and a trail, at 540 x 960 and at 1080 x 1920; the draw-list build and the rasterising
-// apart; and a naive reference (one SDL_RenderGeometry call per filled circle).
+// outlined texts and a trail, at 540 x 960 and at 1080 x 1920, on one thread and on the target's
+// default number of bands (third argument 0); the draw-list build and the rasterising apart; and a
+// naive reference through SDL's software renderer (one SDL_RenderGeometry call per filled circle).
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -119,7 +120,7 @@ void RenderFrame(benchmark::State& state)
     BenchScene scene;
     ke::RenderSystem& rs = scene.game.Service<ke::RenderSystem>();
     ke::TextService& text = scene.game.Service<ke::TextService>();
-    ke::SdlOffscreenTarget target(w, h);
+    ke::SdlOffscreenTarget target(w, h, int(state.range(2)));
     for (auto _ : state)
     {
         const ke::DrawList& list = rs.BuildFrame();
@@ -127,6 +128,7 @@ void RenderFrame(benchmark::State& state)
     }
     state.counters["triangles"] = double(rs.frame().triangleCount());
     state.counters["runs"] = double(target.stats().geometryCalls);
+    state.counters["bands"] = double(target.threads());
     state.counters["sprite_tris"] = double(scene.triangles);
     if (const char* out = std::getenv("KEST_BENCH_PNG"))
     {
@@ -147,7 +149,7 @@ void RasterOnly(benchmark::State& state)
     BenchScene scene;
     ke::RenderSystem& rs = scene.game.Service<ke::RenderSystem>();
     ke::TextService& text = scene.game.Service<ke::TextService>();
-    ke::SdlOffscreenTarget target(int(state.range(0)), int(state.range(1)));
+    ke::SdlOffscreenTarget target(int(state.range(0)), int(state.range(1)), int(state.range(2)));
     const ke::DrawList& list = rs.BuildFrame();
     for (auto _ : state) target.Draw(list, text);
 }
@@ -188,8 +190,14 @@ void NaiveCircles(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(RenderFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderFrame)
+    ->ArgsProduct({{540}, {960}, {1, 0}})
+    ->ArgsProduct({{1080}, {1920}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildDrawList)->Unit(benchmark::kMillisecond);
-BENCHMARK(RasterOnly)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(RasterOnly)
+    ->ArgsProduct({{540}, {960}, {1, 0}})
+    ->ArgsProduct({{1080}, {1920}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(NaiveCircles)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
