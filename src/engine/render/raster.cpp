@@ -176,10 +176,12 @@ struct Edge
     int row;      // the first row whose centre is at or below the upper end
 };
 
+/// The edge from `top` down to `bottom`; one of no height comes out finite but meaningless (it spans
+/// no row, so it is never used).
 inline Edge MakeEdge(const RasterVertex& top, const RasterVertex& bottom)
 {
     const double unit = double(int64_t(1) << kFracBits); // crossing units per sub-pixel
-    double dxdy = double(bottom.x - top.x) / double(bottom.y - top.y);
+    double dxdy = double(bottom.x - top.x) / double(std::max(bottom.y - top.y, 1));
     Edge e;
     e.row = FirstCentreAt(top.y);
     double down = double(int64_t(e.row) * kSub + kHalf - top.y); // 0..255 sub-pixels
@@ -202,12 +204,20 @@ inline int ColumnAt(int64_t x)
     return int((x + (int64_t(kHalf) << kFracBits) - 1) >> (kFracBits + kSubPixelBits));
 }
 
-/// Calls span(y, x0, x1) for every row of the triangle inside `clip`, pixels [x0, x1) covered.
-template <class SpanFn>
-void ScanTriangle(const RasterVertex* a, const RasterVertex* b, const RasterVertex* c, const PixelRect& clip,
-                  SpanFn&& span)
+/// A triangle ready to scan: its three edges' crossings at its first row, and its rows.
+struct Scan
 {
-    // Sorted by y without branches (the order of small triangles is not predictable).
+    uint64_t xLong, xUpper, xLower; // wrapping, see CrossingAt
+    uint64_t stepLong, stepUpper, stepLower;
+    int top, mid, bottom; // rows [top, bottom); the short side is the upper edge above row `mid`
+    bool midLeft;         // the middle vertex is left of the long edge
+};
+
+/// Sets up the rows of the triangle inside `clip`; false when it covers none. Nothing in it branches
+/// on the shape, so the set-ups of a batch of triangles overlap in the processor.
+inline bool SetUp(const RasterVertex* a, const RasterVertex* b, const RasterVertex* c, const PixelRect& clip,
+                  Scan& s)
+{
     auto order = [](const RasterVertex*& p, const RasterVertex*& q)
     {
         const RasterVertex *lo = q->y < p->y ? q : p, *hi = q->y < p->y ? p : q;
@@ -217,26 +227,32 @@ void ScanTriangle(const RasterVertex* a, const RasterVertex* b, const RasterVert
     order(a, b);
     order(b, c);
     order(a, b);
-    const int r1 = FirstCentreAt(b->y);
-    const int top = std::max(FirstCentreAt(a->y), clip.y0), bottom = std::min(FirstCentreAt(c->y), clip.y1);
-    if (top >= bottom) return;
-    // > 0: the middle vertex is left of the long edge a-c.
+    s.mid = FirstCentreAt(b->y);
+    s.top = std::max(FirstCentreAt(a->y), clip.y0);
+    s.bottom = std::min(FirstCentreAt(c->y), clip.y1);
     int64_t side = int64_t(c->x - a->x) * (b->y - a->y) - int64_t(b->x - a->x) * (c->y - a->y);
-    if (side == 0) return;
-    // One pass down the rows; the short side is a-b above the middle vertex's row and b-c from it on,
-    // picked without a branch. An edge that spans none of the rows is never made.
-    const Edge longEdge = MakeEdge(*a, *c);
-    const Edge upper = r1 > top ? MakeEdge(*a, *b) : longEdge,
-               lower = r1 < bottom ? MakeEdge(*b, *c) : longEdge;
-    uint64_t xLong = CrossingAt(longEdge, top), xUpper = CrossingAt(upper, top),
-             xLower = CrossingAt(lower, top);
-    const uint64_t stepLong = uint64_t(longEdge.step), stepUpper = uint64_t(upper.step),
-                   stepLower = uint64_t(lower.step);
-    const bool midLeft = side > 0;
-    for (int y = top; y < bottom; ++y, xLong += stepLong, xUpper += stepUpper, xLower += stepLower)
+    s.midLeft = side > 0;
+    const Edge longEdge = MakeEdge(*a, *c), upper = MakeEdge(*a, *b), lower = MakeEdge(*b, *c);
+    s.xLong = CrossingAt(longEdge, s.top);
+    s.xUpper = CrossingAt(upper, s.top);
+    s.xLower = CrossingAt(lower, s.top);
+    s.stepLong = uint64_t(longEdge.step);
+    s.stepUpper = uint64_t(upper.step);
+    s.stepLower = uint64_t(lower.step);
+    return s.top < s.bottom && side != 0;
+}
+
+/// Calls span(y, x0, x1) for every row of a set-up triangle, pixels [x0, x1) covered. One pass down
+/// the rows: the short side is the upper edge above the middle vertex's row and the lower one from it
+/// on, picked without a branch.
+template <class SpanFn>
+inline void ScanRows(const Scan& s, const PixelRect& clip, SpanFn&& span)
+{
+    uint64_t xLong = s.xLong, xUpper = s.xUpper, xLower = s.xLower;
+    for (int y = s.top; y < s.bottom; ++y, xLong += s.stepLong, xUpper += s.stepUpper, xLower += s.stepLower)
     {
-        int64_t xShort = int64_t(y < r1 ? xUpper : xLower);
-        int64_t xl = midLeft ? xShort : int64_t(xLong), xr = midLeft ? int64_t(xLong) : xShort;
+        int64_t xShort = int64_t(y < s.mid ? xUpper : xLower);
+        int64_t xl = s.midLeft ? xShort : int64_t(xLong), xr = s.midLeft ? int64_t(xLong) : xShort;
         int x0 = std::max(ColumnAt(xl), clip.x0), x1 = std::min(ColumnAt(xr), clip.x1);
         if (x0 < x1) span(y, x0, x1);
     }
@@ -244,39 +260,36 @@ void ScanTriangle(const RasterVertex* a, const RasterVertex* b, const RasterVert
 
 // [SECTION] Flat triangles
 
-void DrawFlat(const PixelTarget& t, const PixelRect& clip, const RasterVertex& a, const RasterVertex& b,
-              const RasterVertex& c, BlendMode blend)
+void DrawFlat(const PixelTarget& t, const PixelRect& clip, const Scan& scan, uint32_t col, BlendMode blend)
 {
-    const uint32_t col = a.argb, alpha = col >> 24;
+    const uint32_t alpha = col >> 24;
     if (alpha == 0) return;
     if (blend == BlendMode::Additive)
     {
-        ScanTriangle(&a, &b, &c, clip,
-                     [&](int y, int x0, int x1)
-                     {
-                         uint32_t* p = t.Row(y);
-                         for (int x = x0; x < x1; ++x) p[x] = AddOnto(col, alpha, p[x]);
-                     });
+        ScanRows(scan, clip,
+                 [&](int y, int x0, int x1)
+                 {
+                     uint32_t* p = t.Row(y);
+                     for (int x = x0; x < x1; ++x) p[x] = AddOnto(col, alpha, p[x]);
+                 });
     }
     else if (alpha == 255 && t.stride - t.width >= kRowSlack)
     {
-        ScanTriangle(&a, &b, &c, clip,
-                     [&](int y, int x0, int x1) { FillSpan<true>(t.Row(y) + x0, x1 - x0, col); });
+        ScanRows(scan, clip, [&](int y, int x0, int x1) { FillSpan<true>(t.Row(y) + x0, x1 - x0, col); });
     }
     else if (alpha == 255)
     {
-        ScanTriangle(&a, &b, &c, clip,
-                     [&](int y, int x0, int x1) { FillSpan<false>(t.Row(y) + x0, x1 - x0, col); });
+        ScanRows(scan, clip, [&](int y, int x0, int x1) { FillSpan<false>(t.Row(y) + x0, x1 - x0, col); });
     }
     else
     {
         const uint32_t rb = PremulRB(col, alpha), ag = PremulAG(col, alpha), inv = 255 - alpha;
-        ScanTriangle(&a, &b, &c, clip,
-                     [&](int y, int x0, int x1)
-                     {
-                         uint32_t* p = t.Row(y);
-                         for (int x = x0; x < x1; ++x) p[x] = BlendPremultiplied(rb, ag, inv, p[x]);
-                     });
+        ScanRows(scan, clip,
+                 [&](int y, int x0, int x1)
+                 {
+                     uint32_t* p = t.Row(y);
+                     for (int x = x0; x < x1; ++x) p[x] = BlendPremultiplied(rb, ag, inv, p[x]);
+                 });
     }
 }
 
@@ -336,8 +349,8 @@ inline uint32_t PackChannels(const float (&c)[4])
     return ToChannel(c[3]) << 24 | ToChannel(c[0]) << 16 | ToChannel(c[1]) << 8 | ToChannel(c[2]);
 }
 
-void DrawShaded(const PixelTarget& t, const PixelRect& clip, const RasterVertex& a, const RasterVertex& b,
-                const RasterVertex& c, BlendMode blend)
+void DrawShaded(const PixelTarget& t, const PixelRect& clip, const Scan& scan, const RasterVertex& a,
+                const RasterVertex& b, const RasterVertex& c, BlendMode blend)
 {
     if ((a.argb | b.argb | c.argb) >> 24 == 0) return; // invisible everywhere
     float ca[4], cb[4], cc[4];
@@ -346,18 +359,18 @@ void DrawShaded(const PixelTarget& t, const PixelRect& clip, const RasterVertex&
     ColorOf(c.argb, cc);
     Planes<4> pl;
     if (!pl.Set(a, b, c, ca, cb, cc)) return;
-    ScanTriangle(&a, &b, &c, clip,
-                 [&](int y, int x0, int x1)
+    ScanRows(scan, clip,
+             [&](int y, int x0, int x1)
+             {
+                 uint32_t* p = t.Row(y);
+                 float v[4];
+                 pl.At(x0, y, v);
+                 for (int x = x0; x < x1; ++x)
                  {
-                     uint32_t* p = t.Row(y);
-                     float v[4];
-                     pl.At(x0, y, v);
-                     for (int x = x0; x < x1; ++x)
-                     {
-                         Put(p + x, PackChannels(v), blend);
-                         for (int k = 0; k < 4; ++k) v[k] += pl.dx[k];
-                     }
-                 });
+                     Put(p + x, PackChannels(v), blend);
+                     for (int k = 0; k < 4; ++k) v[k] += pl.dx[k];
+                 }
+             });
 }
 
 /// The texel under texel coordinates (u * width, v * height), edges clamped; 0xAARRGGBB. Nearest, as
@@ -381,8 +394,8 @@ inline uint32_t Modulate(uint32_t texel, uint32_t argb)
     return out;
 }
 
-void DrawTextured(const PixelTarget& t, const PixelRect& clip, const RasterVertex& a, const RasterVertex& b,
-                  const RasterVertex& c, BlendMode blend, const Texture& tex)
+void DrawTextured(const PixelTarget& t, const PixelRect& clip, const Scan& scan, const RasterVertex& a,
+                  const RasterVertex& b, const RasterVertex& c, BlendMode blend, const Texture& tex)
 {
     if (tex.width() <= 0 || tex.height() <= 0) return;
     if ((a.argb | b.argb | c.argb) >> 24 == 0) return;
@@ -401,19 +414,19 @@ void DrawTextured(const PixelTarget& t, const PixelRect& clip, const RasterVerte
     }
     Planes<6> pl;
     if (!pl.Set(a, b, c, va, vb, vc)) return;
-    ScanTriangle(&a, &b, &c, clip,
-                 [&](int y, int x0, int x1)
+    ScanRows(scan, clip,
+             [&](int y, int x0, int x1)
+             {
+                 uint32_t* p = t.Row(y);
+                 float v[6];
+                 pl.At(x0, y, v);
+                 for (int x = x0; x < x1; ++x)
                  {
-                     uint32_t* p = t.Row(y);
-                     float v[6];
-                     pl.At(x0, y, v);
-                     for (int x = x0; x < x1; ++x)
-                     {
-                         uint32_t tint = flat ? a.argb : PackChannels({v[2], v[3], v[4], v[5]});
-                         Put(p + x, Modulate(SampleNearest(tex, v[0], v[1]), tint), blend);
-                         for (int k = 0; k < 6; ++k) v[k] += pl.dx[k];
-                     }
-                 });
+                     uint32_t tint = flat ? a.argb : PackChannels({v[2], v[3], v[4], v[5]});
+                     Put(p + x, Modulate(SampleNearest(tex, v[0], v[1]), tint), blend);
+                     for (int k = 0; k < 6; ++k) v[k] += pl.dx[k];
+                 }
+             });
 }
 
 } // namespace
@@ -443,27 +456,46 @@ int DrawTriangles(const PixelTarget& target, const PixelRect& clipIn, const Rast
 {
     const PixelRect clip = clipIn.Intersect({0, 0, target.width, target.height});
     if (clip.empty()) return 0;
-    int drawn = 0;
-    for (size_t i = 0; i + 2 < indexCount; i += 3)
+    // Triangles are set up a batch at a time, then drawn in order: set-ups do not wait on the rows of
+    // the triangle before.
+    constexpr int kBatch = 16;
+    struct Item
     {
-        const RasterVertex& a = vertices[indices[i]];
-        const RasterVertex& b = vertices[indices[i + 1]];
-        const RasterVertex& c = vertices[indices[i + 2]];
-        if (a.x == kBadSubPixel || b.x == kBadSubPixel || c.x == kBadSubPixel) continue;
-        // Triangles wholly outside the clip (or another thread's rows) cost only this.
-        if (FirstCentreAt(std::max({a.y, b.y, c.y})) <= clip.y0 ||
-            FirstCentreAt(std::min({a.y, b.y, c.y})) >= clip.y1)
-            continue;
-        if (FirstCentreAt(std::max({a.x, b.x, c.x})) <= clip.x0 ||
-            FirstCentreAt(std::min({a.x, b.x, c.x})) >= clip.x1)
-            continue;
-        ++drawn;
-        if (texture)
-            DrawTextured(target, clip, a, b, c, blend, *texture);
-        else if (a.argb == b.argb && b.argb == c.argb)
-            DrawFlat(target, clip, a, b, c, blend);
-        else
-            DrawShaded(target, clip, a, b, c, blend);
+        const RasterVertex *a, *b, *c;
+        Scan scan;
+    };
+    Item batch[kBatch];
+    int drawn = 0;
+    for (size_t i = 0; i + 2 < indexCount;)
+    {
+        int n = 0;
+        for (; n < kBatch && i + 2 < indexCount; i += 3)
+        {
+            const RasterVertex& a = vertices[indices[i]];
+            const RasterVertex& b = vertices[indices[i + 1]];
+            const RasterVertex& c = vertices[indices[i + 2]];
+            if (a.x == kBadSubPixel || b.x == kBadSubPixel || c.x == kBadSubPixel) continue;
+            // Triangles wholly outside the clip (or another thread's rows) cost only this.
+            if (FirstCentreAt(std::max({a.x, b.x, c.x})) <= clip.x0 ||
+                FirstCentreAt(std::min({a.x, b.x, c.x})) >= clip.x1)
+                continue;
+            Item& it = batch[n];
+            it.a = &a;
+            it.b = &b;
+            it.c = &c;
+            n += SetUp(&a, &b, &c, clip, it.scan);
+        }
+        drawn += n;
+        for (int k = 0; k < n; ++k)
+        {
+            const Item& it = batch[k];
+            if (texture)
+                DrawTextured(target, clip, it.scan, *it.a, *it.b, *it.c, blend, *texture);
+            else if (it.a->argb == it.b->argb && it.b->argb == it.c->argb)
+                DrawFlat(target, clip, it.scan, it.a->argb, blend);
+            else
+                DrawShaded(target, clip, it.scan, *it.a, *it.b, *it.c, blend);
+        }
     }
     return drawn;
 }
