@@ -25,12 +25,13 @@ void SoftRasterizer::Begin(const DrawList& list, const std::vector<TexturePtr>& 
     box_ = Letterbox::Fit(float(width), float(height));
     const auto& src = list.vertices();
     vertices_.resize(src.size());
+    const float ox = box_.offset.x, oy = box_.offset.y, k = box_.scale; // not reloaded per vertex
     for (size_t i = 0; i < src.size(); ++i)
     {
         const DrawVertex& s = src[i];
         RasterVertex& v = vertices_[i];
-        v.x = ToSubPixel(box_.offset.x + s.pos.x * box_.scale);
-        v.y = ToSubPixel(box_.offset.y + (kLogicalHeight - s.pos.y) * box_.scale);
+        v.x = ToSubPixel(ox + s.pos.x * k);
+        v.y = ToSubPixel(oy + (kLogicalHeight - s.pos.y) * k);
         if (v.x == kBadSubPixel || v.y == kBadSubPixel) v.x = v.y = kBadSubPixel;
         v.argb = PackArgb(s.color);
         v.u = s.uv.x;
