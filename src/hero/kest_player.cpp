@@ -234,7 +234,7 @@ void KestPlayer::SendUIHallCountEvent()
 
 void KestPlayer::PreDrawRigLine(ke::Vec3 direction, float power)
 {
-    const ke::Vec2 u = ke::Vec2{direction.x, direction.y} * (throwSpeed * power);
+    const ke::Vec2 u = LaunchVelocity(direction, power, throwSpeed);
     const ke::Vec3 p0 = transform()->position();
     const ke::Vec2 s{p0.x, p0.y};
     ke::PhysicsWorld* world = ke::Physics2D();
@@ -245,7 +245,7 @@ void KestPlayer::PreDrawRigLine(ke::Vec3 direction, float power)
         ke::GameObject* dot = linePoints[size_t(i)].Get();
         if (!dot) continue;
         const float t = ke::Time::fixedDeltaTime * float(i) * segmentScale();
-        const ke::Vec2 p = s + u * t + g * (0.5f * t * t);
+        const ke::Vec2 p = LaunchArcPoint(s, u, g, t);
         dot->transform()->SetPosition({p.x, p.y, -1});
         dot->transform()->SetLocalScale(ke::Vec3::One() *
                                         ((float(segmentCount()) - 0.5f * float(i)) * segmentScaleMutiply()));
@@ -265,7 +265,17 @@ void KestPlayer::PreDrawRigLine(ke::Vec3 direction, float power)
 void KestPlayer::ThrowSelfj(ke::Vec3 direction, float power)
 {
     if (ke::Rigidbody2D* body = m_Rigidbody2D.Get())
-        body->SetVelocity(ke::Vec2{direction.x, direction.y} * (throwSpeed * power));
+        body->SetVelocity(LaunchVelocity(direction, power, throwSpeed));
+}
+
+ke::Vec2 LaunchVelocity(ke::Vec3 direction, float power, float throwSpeed)
+{
+    return ke::Vec2{direction.x, direction.y} * (throwSpeed * power);
+}
+
+ke::Vec2 LaunchArcPoint(ke::Vec2 start, ke::Vec2 velocity, ke::Vec2 gravity, float t)
+{
+    return start + velocity * t + gravity * (0.5f * t * t);
 }
 
 void KestPlayer::HiddenRigLine()

@@ -184,6 +184,12 @@ private:
     bool diedThisAttempt_ = false;
 };
 
+/// The launch velocity of unit `direction` at `power`: direction · throwSpeed · power (the launch and its
+/// preview; the autoplayer aims with it too).
+ke::Vec2 LaunchVelocity(ke::Vec3 direction, float power, float throwSpeed);
+/// Where a launch of `velocity` from `start` is after `t` seconds under `gravity`: the preview's arc.
+ke::Vec2 LaunchArcPoint(ke::Vec2 start, ke::Vec2 velocity, ke::Vec2 gravity, float t);
+
 /// Turns `v` 90 degrees counter-clockwise in the screen plane.
 ke::Vec3 R90(ke::Vec3 v);
 /// The quadratic Bezier point lerp(lerp(a, m, t), lerp(m, b, t), t).

@@ -90,6 +90,12 @@ AssetLoader::Loaded AssetLoader::LoadRaw(std::type_index type, std::string_view 
         if (Loaded p = it->second.lock()) return p;
         cache_.erase(it);
     }
+    if (pool_)
+        if (auto it = pool_->held_.find(key); it != pool_->held_.end())
+        {
+            cache_[key] = it->second;
+            return it->second;
+        }
     auto file = Resolve(path, &error);
     if (!file) return {};
     std::error_code ec;
@@ -114,6 +120,7 @@ AssetLoader::Loaded AssetLoader::LoadRaw(std::type_index type, std::string_view 
         return {};
     }
     cache_[key] = p;
+    if (pool_) pool_->held_[key] = p;
     return p;
 }
 

@@ -17,6 +17,20 @@ namespace ke
 
 class AssetLoader;
 
+/// Loaded assets held alive for a chain of loaders used one after another on one thread (a tool that
+/// rebuilds a game many times from the same files): a loader given the pool takes an asset from it
+/// instead of reading its file again, and adds what it loads. Materials, the assets meant to be shared
+/// and changed, are then shared along the chain too. Not for loaders used at the same time.
+class AssetPool
+{
+public:
+    size_t size() const { return held_.size(); }
+
+private:
+    friend class AssetLoader;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> held_;
+};
+
 /// What a typed asset's loader gets.
 struct AssetSource
 {
@@ -77,6 +91,8 @@ public:
 
     /// Number of assets alive in the cache.
     size_t CachedCount() const;
+    /// Takes assets from `pool` and adds the ones loaded from now on (see AssetPool).
+    void UsePool(std::shared_ptr<AssetPool> pool) { pool_ = std::move(pool); }
 
 private:
     using Loaded = std::shared_ptr<const void>;
@@ -86,6 +102,7 @@ private:
     std::filesystem::path root_;
     std::map<std::pair<std::type_index, std::string>, std::weak_ptr<const void>> cache_;
     std::vector<std::string> loading_; // paths being loaded, to refuse an asset that includes itself
+    std::shared_ptr<AssetPool> pool_;
 };
 
 // [SECTION] Template bodies

@@ -1,0 +1,208 @@
+#include "bot_cli.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+namespace kbot
+{
+
+namespace
+{
+
+bool ParseInt(const std::string& s, int& out)
+{
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+}
+
+std::string Fixed(double v, int digits)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+    return buf;
+}
+
+} // namespace
+
+bool ParseLevels(const std::string& text, std::vector<int>& out, std::string& error)
+{
+    out.clear();
+    size_t at = 0;
+    while (at <= text.size())
+    {
+        size_t comma = text.find(',', at);
+        std::string part = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        size_t dash = part.find('-');
+        int a = 0, b = 0;
+        bool ok = dash == std::string::npos
+                      ? ParseInt(part, a) && (b = a, true)
+                      : ParseInt(part.substr(0, dash), a) && ParseInt(part.substr(dash + 1), b);
+        if (!ok || a < 1 || b < a || b - a > 999)
+        {
+            error = "--levels needs level numbers like 1-15, 3 or 1,4-6, got '" + text + "'";
+            return false;
+        }
+        for (int i = a; i <= b; ++i) out.push_back(i);
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    return true;
+}
+
+bool ParseBotCommandLine(const std::vector<std::string>& args, BotCommandLine& out, std::string& error)
+{
+    bool levels = false;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v)
+        {
+            if (i + 1 >= args.size()) return error = a + " needs a value", false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h")
+            out.help = true;
+        else if (a == "--json")
+            out.json = true;
+        else if (a == "--mode")
+        {
+            if (!value(v)) return false;
+            if (v != "main" && v != "dart" && v != "knife")
+                return error = "--mode needs main, dart or knife, got '" + v + "'", false;
+            out.mode = v;
+        }
+        else if (a == "--levels")
+        {
+            if (!value(v) || !ParseLevels(v, out.levels, error)) return false;
+            levels = true;
+        }
+        else if (a == "--seed")
+        {
+            if (!value(v)) return false;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out.seed);
+            if (ec != std::errc() || p != v.data() + v.size() || v.empty())
+                return error = "--seed needs a whole number, got '" + v + "'", false;
+        }
+        else if (a == "--max-seconds")
+        {
+            if (!value(v)) return false;
+            try
+            {
+                size_t used = 0;
+                out.maxSeconds = std::stod(v, &used);
+                if (used != v.size() || !(out.maxSeconds > 0)) throw 0;
+            }
+            catch (...)
+            {
+                return error = "--max-seconds needs a number of seconds > 0, got '" + v + "'", false;
+            }
+        }
+        else if (a == "--jobs")
+        {
+            if (!value(v)) return false;
+            if (!ParseInt(v, out.jobs) || out.jobs < 1 || out.jobs > 256)
+                return error = "--jobs needs a number of threads from 1 to 256, got '" + v + "'", false;
+        }
+        else if (a == "--record")
+        {
+            if (!value(out.recordDir)) return false;
+        }
+        else if (a == "--screenshots")
+        {
+            if (!value(out.screenshotDir)) return false;
+        }
+        else
+            return error = "unknown option '" + a + "' (see kest-bot --help)", false;
+    }
+    if (!levels && !out.help) return error = "--levels is needed (for example --levels 1-15)", false;
+    return true;
+}
+
+std::string BotHelpText()
+{
+    return "kest-bot - plays Kest's levels headless, as a player would, and proves them winnable\n\n"
+           "usage: kest-bot --mode main --levels 1-15 [options]\n\n"
+           "options:\n"
+           "  --mode NAME           main (the dart and knife modes have no levels for the bot yet)\n"
+           "  --levels LIST         levels to play: 1-15, 3 or 1,4-6\n"
+           "  --seed N              the game's random seed (default 1)\n"
+           "  --max-seconds S       planning time per level before the best shot so far is played "
+           "(default 60)\n"
+           "  --jobs N              threads playing candidates (default: the machine's cores)\n"
+           "  --json                the report as JSON\n"
+           "  --record DIR          write DIR/level_NN.script for each won level (kest --script replays it)\n"
+           "  --screenshots DIR     write DIR/level_NN.png at each level's decisive moment\n"
+           "\nThe assets come from $KEST_ASSETS (else the source tree's assets/). Exit code 0 only when\n"
+           "every level was won.\n";
+}
+
+std::string ReportLine(const LevelReport& r)
+{
+    std::string s = "level " + std::to_string(r.level) + ": " + VerdictName(r.verdict);
+    if (r.verdict == Verdict::Won || r.verdict == Verdict::Lost)
+    {
+        s += ", " + std::to_string(r.stars) + (r.stars == 1 ? " star" : " stars");
+        s += ", " + std::to_string(r.shots) + (r.shots == 1 ? " shot" : " shots");
+        s += ", " + Fixed(r.gameSeconds, 1) + " game s";
+        s += ", planning " + Fixed(r.plan.wallSeconds, 2) + " s (" + std::to_string(r.plan.candidates) +
+             " candidates, " + std::to_string(r.plan.frames) + " frames)";
+    }
+    if (!r.why.empty())
+        s += (r.verdict == Verdict::Won ? "; " : " (") + r.why + (r.verdict == Verdict::Won ? "" : ")");
+    return s;
+}
+
+std::string SummaryLine(const std::vector<LevelReport>& reports)
+{
+    int won = 0;
+    for (const LevelReport& r : reports) won += r.verdict == Verdict::Won;
+    return std::to_string(won) + " won, " + std::to_string(int(reports.size()) - won) + " lost";
+}
+
+std::string ReportJson(const BotCommandLine& cl, int jobs, const std::vector<LevelReport>& reports,
+                       double wallSeconds)
+{
+    nlohmann::json levels = nlohmann::json::array();
+    int won = 0;
+    for (const LevelReport& r : reports)
+    {
+        won += r.verdict == Verdict::Won;
+        nlohmann::json j = {{"level", r.level}, {"result", VerdictName(r.verdict)}};
+        if (!r.why.empty()) j["why"] = r.why;
+        if (r.verdict == Verdict::Won || r.verdict == Verdict::Lost)
+        {
+            j["stars"] = r.stars;
+            j["shots"] = r.shots;
+            j["gameSeconds"] = r.gameSeconds;
+            j["planSeconds"] = r.plan.wallSeconds;
+            j["candidates"] = r.plan.candidates;
+            j["simulatedFrames"] = r.plan.frames;
+            j["firstGuessWon"] = r.plan.firstGuessWon;
+            j["touchedWall"] = r.touchedWall;
+            j["shot"] = {{"angle", r.plan.shot.angle},
+                         {"power", r.plan.shot.power},
+                         {"delayFrames", r.plan.shot.delay}};
+            // What the chosen shot did in its simulation: how close a lost level came.
+            j["planned"] = {{"won", r.plan.outcome.won},
+                            {"kills", r.plan.outcome.kills},
+                            {"enemies", r.plan.outcome.enemies},
+                            {"miss", r.plan.outcome.miss},
+                            {"screenExit", r.plan.outcome.screenExit},
+                            {"dartHit", r.plan.outcome.dartHit}};
+            if (r.plan.outOfTime) j["outOfTime"] = true;
+        }
+        if (!r.record.empty()) j["record"] = r.record;
+        if (!r.screenshot.empty()) j["screenshot"] = r.screenshot;
+        levels.push_back(j);
+    }
+    nlohmann::json out = {{"mode", cl.mode},           {"seed", cl.seed}, {"jobs", jobs},
+                          {"levels", levels},          {"won", won},      {"lost", int(reports.size()) - won},
+                          {"wallSeconds", wallSeconds}};
+    return out.dump(2) + "\n";
+}
+
+} // namespace kbot

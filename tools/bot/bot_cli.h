@@ -1,0 +1,40 @@
+// The kest-bot command line and its report.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bot_run.h"
+
+namespace kbot
+{
+
+struct BotCommandLine
+{
+    std::string mode = "main";
+    std::vector<int> levels; ///< in the order given
+    bool json = false;
+    uint64_t seed = 1;
+    double maxSeconds = 60; ///< planning budget per level, wall seconds
+    int jobs = 0;           ///< 0: the machine's cores
+    std::string recordDir;
+    std::string screenshotDir;
+    bool help = false;
+};
+
+/// Parses argv[1..]; false with a one-line reason in `error`.
+bool ParseBotCommandLine(const std::vector<std::string>& args, BotCommandLine& out, std::string& error);
+/// Levels like "1-15", "3" or "1,4-6"; false with the reason in `error`.
+bool ParseLevels(const std::string& text, std::vector<int>& out, std::string& error);
+std::string BotHelpText();
+
+/// One line per level ("level 2: won, 1 star, 1 shot, 6.4 game s, planning 0.3 s (7 candidates, 1290
+/// frames)").
+std::string ReportLine(const LevelReport& r);
+/// "N won, M lost" (every level not won counts as lost).
+std::string SummaryLine(const std::vector<LevelReport>& reports);
+/// The whole report as JSON.
+std::string ReportJson(const BotCommandLine& cl, int jobs, const std::vector<LevelReport>& reports,
+                       double wallSeconds);
+
+} // namespace kbot

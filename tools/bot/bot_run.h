@@ -1,0 +1,52 @@
+// One level played for real: a fresh instance reaches the aim, the planner finds the shot, the same
+// instance fires it and plays on to the level over screen, which says whether the level was won. A
+// watchdog reports a level that neither ends nor moves on. The winning steps can be written as a script
+// for `kest --script`, and a picture taken at the decisive moment.
+#pragma once
+
+#include <string>
+
+#include "bot_plan.h"
+
+namespace kbot
+{
+
+struct RunOptions
+{
+    uint64_t seed = 1;
+    PlanOptions plan;
+    std::string recordDir;     ///< write level_NN.script for each won level here
+    std::string screenshotDir; ///< write level_NN.png at the decisive moment here
+    int stallFrames = 10 * 60; ///< frames without any change before a level counts as stuck
+    int overSeconds = 20;      ///< seconds past the level timer for the over screen to come
+};
+
+enum class Verdict
+{
+    Won,
+    Lost,
+    Missing, ///< the level does not exist (yet)
+    Stuck,   ///< neither ended nor moved on within its limit
+    Failed,  ///< the game or a step failed
+};
+
+const char* VerdictName(Verdict v);
+
+struct LevelReport
+{
+    int level = 0;
+    Verdict verdict = Verdict::Failed;
+    std::string why; ///< for anything but a win (and a note when the run differed from the plan)
+    int stars = 0;
+    int shots = 0;          ///< drags made in the real run
+    double gameSeconds = 0; ///< from choosing the level to its over screen
+    Plan plan;
+    bool touchedWall = false; ///< the real flight touched terrain before the last kill
+    std::string record;       ///< the script written, if any
+    std::string screenshot;   ///< the picture written, if any
+};
+
+/// Plays main-mode `level` with candidates on `evaluator`'s threads.
+LevelReport RunLevel(int level, Evaluator& evaluator, const RunOptions& options);
+
+} // namespace kbot

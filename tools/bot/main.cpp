@@ -1,0 +1,56 @@
+// kest-bot: plays the game's levels headless and reports which it could win.
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "bot_cli.h"
+
+int main(int argc, char** argv)
+{
+    kbot::BotCommandLine cl;
+    std::string error;
+    if (!kbot::ParseBotCommandLine({argv + 1, argv + argc}, cl, error))
+    {
+        std::fprintf(stderr, "kest-bot: %s\n", error.c_str());
+        return 2;
+    }
+    if (cl.help)
+    {
+        std::fputs(kbot::BotHelpText().c_str(), stdout);
+        return 0;
+    }
+    if (cl.mode != "main")
+    {
+        std::fprintf(stderr, "kest-bot: the %s mode has no levels the bot can play yet; only --mode main\n",
+                     cl.mode.c_str());
+        return 2;
+    }
+    // Types are registered once, before any thread starts an instance.
+    kbot::RegisterBotTypes();
+    const auto t0 = std::chrono::steady_clock::now();
+    int jobs = cl.jobs > 0 ? cl.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
+    kbot::Evaluator evaluator(jobs);
+    kbot::RunOptions options;
+    options.seed = cl.seed;
+    options.plan.maxSeconds = cl.maxSeconds;
+    options.recordDir = cl.recordDir;
+    options.screenshotDir = cl.screenshotDir;
+    std::vector<kbot::LevelReport> reports;
+    for (int level : cl.levels)
+    {
+        reports.push_back(kbot::RunLevel(level, evaluator, options));
+        if (!cl.json)
+        {
+            std::printf("%s\n", kbot::ReportLine(reports.back()).c_str());
+            std::fflush(stdout);
+        }
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (cl.json)
+        std::fputs(kbot::ReportJson(cl, jobs, reports, wall).c_str(), stdout);
+    else
+        std::printf("%s\n", kbot::SummaryLine(reports).c_str());
+    for (const kbot::LevelReport& r : reports)
+        if (r.verdict != kbot::Verdict::Won) return 1;
+    return 0;
+}
