@@ -13,6 +13,13 @@ Quat Quat::AngleAxis(float deg, Vec3 axis)
 
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg)
 {
+    // A turn about z alone (every 2D pose): the z quaternion, bit for bit what the product below gives
+    // for zero x and y angles (+0 in x and y, and +0 for a zero sine).
+    if (xDeg == 0 && yDeg == 0)
+    {
+        float h = zDeg * kDeg2Rad * 0.5f;
+        return {0.0f, 0.0f, std::sin(h) + 0.0f, std::cos(h)};
+    }
     // Rotate about z first, then x, then y: q = qy * qx * qz.
     Quat qx = AngleAxis(xDeg, {1, 0, 0});
     Quat qy = AngleAxis(yDeg, {0, 1, 0});
