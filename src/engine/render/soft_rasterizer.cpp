@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/log.h"
+
 namespace ke
 {
 
@@ -40,6 +42,24 @@ void SoftRasterizer::Begin(const DrawList& list, const std::vector<TexturePtr>& 
     screen_ = ClipOf(-1);
     clips_.clear();
     for (size_t i = 0; i < list.clipRects().size(); ++i) clips_.push_back(ClipOf(int(i)));
+    // Geometry written in place (DrawList::Reserve) could index past the vertices: such a run is not
+    // drawn rather than read out of bounds.
+    const auto& cmds = list.commands();
+    const auto& idx = list.indices();
+    drawable_.assign(cmds.size(), 1);
+    for (size_t c = 0; c < cmds.size(); ++c)
+    {
+        const DrawCmd& cmd = cmds[c];
+        if (cmd.text >= 0) continue;
+        bool ok = size_t(cmd.firstIndex) + cmd.indexCount <= idx.size();
+        for (uint32_t i = cmd.firstIndex; ok && i < cmd.firstIndex + cmd.indexCount; ++i)
+            ok = idx[i] < src.size();
+        ok = ok && !(cmd.solidRect && cmd.indexCount == 0);
+        drawable_[c] = ok;
+        if (!ok && !warned_)
+            LogError("offscreen: a draw command indexes past the frame's vertices (not drawn)");
+        warned_ = warned_ || !ok;
+    }
 }
 
 void SoftRasterizer::End()
@@ -75,7 +95,7 @@ void SoftRasterizer::Clear(const PixelTarget& target, const PixelRect& band) con
     // A first command that fills the whole screen (a camera's clear) leaves only the bars to clear.
     const auto& cmds = list_->commands();
     bool covered = false;
-    if (!cmds.empty() && cmds[0].solidRect && cmds[0].clip < 0)
+    if (!cmds.empty() && cmds[0].solidRect && cmds[0].clip < 0 && drawable_[0])
     {
         Rect b = list_->BoundsOf(cmds[0]);
         covered = b.Contains({0, 0}) && b.Contains({kLogicalWidth, kLogicalHeight});
@@ -134,8 +154,11 @@ void SoftRasterizer::DrawRows(const PixelTarget& target, int top, int bottom, Ra
     if (band.empty()) return;
     Clear(target, band);
     const auto& indices = list_->indices();
-    for (const DrawCmd& cmd : list_->commands())
+    const auto& cmds = list_->commands();
+    for (size_t ci = 0; ci < cmds.size(); ++ci)
     {
+        const DrawCmd& cmd = cmds[ci];
+        if (!drawable_[ci]) continue;
         const PixelRect& cmdClip =
             cmd.clip >= 0 && size_t(cmd.clip) < clips_.size() ? clips_[size_t(cmd.clip)] : screen_;
         const PixelRect clip = cmdClip.Intersect(band);

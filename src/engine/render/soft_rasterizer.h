@@ -43,7 +43,9 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<RasterVertex> vertices_; // the list's vertices in target sub-pixels
     std::vector<PixelRect> clips_;       // the list's clip rectangles in target pixels
+    std::vector<uint8_t> drawable_;      // per command: its indices lie inside the lists
     PixelRect screen_;                   // the logical screen in target pixels
+    bool warned_ = false;
 };
 
 } // namespace ke

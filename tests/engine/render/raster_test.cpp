@@ -621,3 +621,26 @@ TEST_F(RasterFrame, OffscreenDiscsShowNoSeams)
     }
     EXPECT_EQ(bad, 0);
 }
+
+TEST_F(RasterFrame, RunsIndexingPastTheVerticesAreSkippedWithAnError)
+{
+    ke::DrawList list;
+    list.AddSolidRect({0, 0, 1080, 1920}, ke::Color::Hex(0x102030));
+    ke::DrawVertex* v;
+    uint32_t* idx;
+    uint32_t base = list.Reserve(3, 3, v, idx);
+    v[0] = {{100, 100}, {255, 0, 0, 255}, {}};
+    v[1] = {{500, 100}, {255, 0, 0, 255}, {}};
+    v[2] = {{100, 500}, {255, 0, 0, 255}, {}};
+    idx[0] = base;
+    idx[1] = base + 1;
+    idx[2] = base + 7; // past the end
+    list.PushClipRect({0, 0, 1080, 1920});
+    list.AddRectFilled({600, 600, 200, 200}, ke::Color::White());
+    list.PopClipRect();
+    ke::SdlOffscreenTarget target(540, 960, 1);
+    for (int i = 0; i < 2; ++i) target.Draw(list, game().Service<ke::TextService>());
+    EXPECT_EQ(target.PixelAtLogical({150, 150}), (ke::Rgba8{0x10, 0x20, 0x30, 255}));
+    EXPECT_EQ(target.PixelAtLogical({700, 700}), (ke::Rgba8{255, 255, 255, 255}));
+    EXPECT_EQ(h.log().Count("indexes past the frame's vertices"), 1u);
+}
