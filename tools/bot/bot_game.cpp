@@ -66,7 +66,7 @@ std::string ScriptText(const std::vector<Action>& actions)
 
 // [SECTION] The instance
 
-BotGame::BotGame(uint64_t seed, std::shared_ptr<ke::AssetPool> pool)
+BotGame::BotGame(uint64_t seed, std::shared_ptr<ke::AssetPool> pool, const std::string& assets)
 {
     // As ke::App builds a headless instance: simulated clock, the seed, a store (here a fresh one in
     // memory, as a new player has), the script services of `kest`.
@@ -83,7 +83,9 @@ BotGame::BotGame(uint64_t seed, std::shared_ptr<ke::AssetPool> pool)
     ke::AppOptions options;
     options.memoryStore = true;
     ke::InstallPrefs(*game_, options);
-    game_->SetService(std::make_unique<ke::AssetLoader>()).UsePool(std::move(pool));
+    auto loader =
+        assets.empty() ? std::make_unique<ke::AssetLoader>() : std::make_unique<ke::AssetLoader>(assets);
+    game_->SetService(std::move(loader)).UsePool(std::move(pool));
 
     auto& checks = game_->Service<ke::ScriptChecks>();
     for (int i = 0; i < kest::kGameStatusCount; ++i)

@@ -52,9 +52,11 @@ std::string WaitSeconds(int frames);
 class BotGame
 {
 public:
-    /// A headless instance with `seed`, over the assets of $KEST_ASSETS (else the source tree's). With a
-    /// `pool` the instance takes the assets earlier instances of the same thread loaded.
-    explicit BotGame(uint64_t seed, std::shared_ptr<ke::AssetPool> pool = nullptr);
+    /// A headless instance with `seed` over the assets in `assets` (empty: $KEST_ASSETS, else the source
+    /// tree's, as `kest` finds them). With a `pool` the instance takes the assets earlier instances of
+    /// the same thread loaded.
+    explicit BotGame(uint64_t seed, std::shared_ptr<ke::AssetPool> pool = nullptr,
+                     const std::string& assets = {});
     ~BotGame();
     BotGame(const BotGame&) = delete;
     BotGame& operator=(const BotGame&) = delete;

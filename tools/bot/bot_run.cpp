@@ -85,13 +85,73 @@ bool WriteFile(const std::string& path, const std::string& text, std::string& wh
 
 } // namespace
 
+void PlayShot(BotGame& game, const LevelStart& start, const Shot& shot, const RunOptions& options,
+              LevelReport& r)
+{
+    const int64_t chosen = start.prefix.empty() ? 0 : start.prefix.front().waitFrames;
+    FlightWatch watch(game, options.plan.limits);
+    std::string why;
+    if (!Fire(game, start, shot, watch, why))
+    {
+        r.verdict = Verdict::Failed;
+        r.why = why;
+        return;
+    }
+    r.shots = 1;
+    // The level timer ends a flight that kills nobody; then the darts come and the over screen.
+    const int64_t launched = game.frame();
+    const int64_t limit = int64_t(start.countTime + options.overSeconds) * 60;
+    int64_t decided = -1;
+    Signature last = SignatureOf(game);
+    int64_t lastChange = game.frame();
+    kest::UIOver* over = nullptr;
+    const std::string levelText = "LEVEL " + std::to_string(start.level);
+    for (;;)
+    {
+        if (decided < 0 && watch.Decided()) decided = game.frame();
+        if (decided >= 0 && !options.screenshotDir.empty() && r.screenshot.empty() &&
+            game.frame() >= decided + 6)
+        {
+            // A few frames after the decision: the slowed finishing blow, or her fall.
+            r.screenshot = LevelFile(options.screenshotDir, start.level, "png");
+            std::error_code ec;
+            fs::create_directories(options.screenshotDir, ec);
+            if (!game.Screenshot(r.screenshot, why)) r.screenshot.clear();
+        }
+        // The over screen gives the verdict once it has started and shows its level.
+        over = game.status() == kest::GameStatus::OverLoading ? OverScreen(game) : nullptr;
+        if (over && over->started() && over->levelTex && over->levelTex->text == levelText) break;
+        Signature now = SignatureOf(game);
+        if (now != last)
+        {
+            last = now;
+            lastChange = game.frame();
+        }
+        if (game.frame() - lastChange > options.stallFrames || game.frame() - launched > limit)
+        {
+            r.verdict = Verdict::Stuck;
+            r.why = game.frame() - lastChange > options.stallFrames
+                        ? "nothing moved for " + std::to_string(options.stallFrames / 60) + " s"
+                        : "the level did not end within " + std::to_string(limit / 60) + " s of the launch";
+            r.gameSeconds = double(game.frame() - chosen) / 60.0;
+            return;
+        }
+        game.Wait(1);
+    }
+    r.gameSeconds = double(game.frame() - chosen) / 60.0;
+    r.stars = game.gm()->tables.taskCfg.curStarCount;
+    r.touchedWall = watch.outcome().touchedWall;
+    r.verdict = over->isLose ? Verdict::Lost : Verdict::Won;
+}
+
 LevelReport RunLevel(int level, Evaluator& evaluator, const RunOptions& options)
 {
     LevelReport r;
     r.level = level;
-    BotGame game(options.seed);
+    BotGame game(options.seed, nullptr, options.assets);
     LevelStart start;
     start.seed = options.seed;
+    start.assets = options.assets;
     std::string why;
     switch (ReachAim(game, level, options.plan.limits, start, why))
     {
@@ -110,9 +170,6 @@ LevelReport RunLevel(int level, Evaluator& evaluator, const RunOptions& options)
         r.why = why;
         return r;
     }
-    // The level was chosen right after the first frame in the hall.
-    const int64_t chosen = start.prefix.empty() ? 0 : start.prefix.front().waitFrames;
-
     r.plan = PlanLevel(start, evaluator, options.plan);
     if (!r.plan.error.empty())
     {
@@ -122,62 +179,12 @@ LevelReport RunLevel(int level, Evaluator& evaluator, const RunOptions& options)
     }
 
     // The real flight, in the instance that waited at the aim while the candidates played.
-    FlightWatch watch(game, options.plan.limits);
-    if (!Fire(game, start, r.plan.shot, watch, why))
-    {
-        r.verdict = Verdict::Failed;
-        r.why = why;
-        return r;
-    }
-    r.shots = 1;
-    // The level timer ends a flight that kills nobody; then the darts come and the over screen.
-    const int64_t launched = game.frame();
-    const int64_t limit = int64_t(start.countTime + options.overSeconds) * 60;
-    int64_t decided = -1;
-    Signature last = SignatureOf(game);
-    int64_t lastChange = game.frame();
-    kest::UIOver* over = nullptr;
-    const std::string levelText = "LEVEL " + std::to_string(level);
-    for (;;)
-    {
-        if (decided < 0 && watch.Decided()) decided = game.frame();
-        if (decided >= 0 && !options.screenshotDir.empty() && r.screenshot.empty() &&
-            game.frame() >= decided + 6)
-        {
-            // A few frames after the decision: the slowed finishing blow, or her fall.
-            r.screenshot = LevelFile(options.screenshotDir, level, "png");
-            std::error_code ec;
-            fs::create_directories(options.screenshotDir, ec);
-            if (!game.Screenshot(r.screenshot, why)) r.screenshot.clear();
-        }
-        over = game.status() == kest::GameStatus::OverLoading ? OverScreen(game) : nullptr;
-        if (over && over->levelTex && over->levelTex->text == levelText) break;
-        Signature now = SignatureOf(game);
-        if (now != last)
-        {
-            last = now;
-            lastChange = game.frame();
-        }
-        if (game.frame() - lastChange > options.stallFrames || game.frame() - launched > limit)
-        {
-            r.verdict = Verdict::Stuck;
-            r.why = game.frame() - lastChange > options.stallFrames
-                        ? "nothing moved for " + std::to_string(options.stallFrames / 60) + " s"
-                        : "the level did not end within " + std::to_string(limit / 60) + " s of the launch";
-            r.gameSeconds = double(game.frame() - chosen) / 60.0;
-            return r;
-        }
-        game.Wait(1);
-    }
-    r.gameSeconds = double(game.frame() - chosen) / 60.0;
-    r.stars = game.gm()->tables.taskCfg.curStarCount;
-    r.touchedWall = watch.outcome().touchedWall;
-    r.verdict = over->isLose ? Verdict::Lost : Verdict::Won;
+    PlayShot(game, start, r.plan.shot, options, r);
     if (r.verdict == Verdict::Lost)
         r.why = r.plan.found ? "the real run lost although its simulation won" : "no winning shot found";
-    else if (!r.plan.found)
+    else if (r.verdict == Verdict::Won && !r.plan.found)
         r.why = "won although no candidate's simulation did";
-
+    kest::UIOver* over = OverScreen(game);
     if (r.verdict == Verdict::Won && !options.recordDir.empty())
     {
         std::string title = over->title ? over->title->text : "";

@@ -14,6 +14,7 @@ namespace kbot
 struct RunOptions
 {
     uint64_t seed = 1;
+    std::string assets; ///< the asset folder (empty: $KEST_ASSETS, else the source tree's)
     PlanOptions plan;
     std::string recordDir;     ///< write level_NN.script for each won level here
     std::string screenshotDir; ///< write level_NN.png at the decisive moment here
@@ -48,5 +49,11 @@ struct LevelReport
 
 /// Plays main-mode `level` with candidates on `evaluator`'s threads.
 LevelReport RunLevel(int level, Evaluator& evaluator, const RunOptions& options);
+
+/// Fires `shot` in `game` (which stands at `start`) and plays on until the over screen gives its
+/// verdict or the watchdog gives up; fills the verdict, stars, shots, game seconds, wall contact and
+/// screenshot of `r`.
+void PlayShot(BotGame& game, const LevelStart& start, const Shot& shot, const RunOptions& options,
+              LevelReport& r);
 
 } // namespace kbot

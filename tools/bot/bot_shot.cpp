@@ -28,22 +28,25 @@ DragLine DragFor(const Shot& shot, const DragTuning& tuning)
 {
     const ke::Vec3 d = Direction(shot.angle);
     const float pull = std::max(shot.power, 0.0f) / tuning.mouseOffset * 100.0f;
-    DragLine line;
-    line.frames = std::max(2, tuning.dragFrames);
-    line.from = tuning.anchor;
-    // The drag begins at the first move past the threshold; the pull is measured from there, so the
-    // finger travels a little further than the pull. Try the first moves in order.
-    const int n = line.frames;
     const ke::Vec2 want = ke::Vec2{d.x, d.y} * -pull;
-    for (int begin = 1; begin < n; ++begin)
-    {
-        const float travel = pull * float(n) / float(n - begin);
-        line.to = tuning.anchor - ke::Vec2{d.x, d.y} * travel;
-        // Two decimals: the same numbers whether the bot or a script file drives the drag.
-        line.to = {std::round(line.to.x * 100) / 100, std::round(line.to.y * 100) / 100};
-        if (ke::Distance(MeasuredPull(line, tuning.dragThreshold), want) < 0.5f) return line;
-    }
+    DragLine line;
+    line.from = tuning.anchor;
+    // The drag begins at the first move past the threshold and the pull is measured from there, so the
+    // finger travels a little further than the pull. A short pull may need a slower finger (more
+    // frames) for its drag to begin cleanly past the threshold.
+    const int first = std::max(2, tuning.dragFrames);
+    for (int n = first; n < first + 16; ++n)
+        for (int begin = 1; begin < n; ++begin)
+        {
+            line.frames = n;
+            const float travel = pull * float(n) / float(n - begin);
+            line.to = tuning.anchor - ke::Vec2{d.x, d.y} * travel;
+            // Two decimals: the same numbers whether the bot or a script file drives the drag.
+            line.to = {std::round(line.to.x * 100) / 100, std::round(line.to.y * 100) / 100};
+            if (ke::Distance(MeasuredPull(line, tuning.dragThreshold), want) < 0.5f) return line;
+        }
     // A pull too short to start a drag at all: a release where the drag began launches nothing.
+    line.frames = first;
     line.to = tuning.anchor;
     return line;
 }

@@ -226,14 +226,18 @@ void FlightWatch::OnFixedStep()
     {
         const ke::Layers& layers = game_.game().scene.layers();
         const unsigned terrain = layers.GetMask("Grid", "Box", "MovingBox");
+        bool touching = false;
         for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next)
         {
             b2Contact* c = ce->contact;
             if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
             b2Fixture* other = c->GetFixtureA()->GetBody() == body ? c->GetFixtureB() : c->GetFixtureA();
             auto* col = reinterpret_cast<ke::Collider2D*>(other->GetUserData().pointer);
-            if (col && (terrain & (1u << col->gameObject()->layer()))) out_.touchedWall = true;
+            if (col && (terrain & (1u << col->gameObject()->layer()))) touching = true;
         }
+        // The ground she was launched from does not count: only terrain met after leaving it.
+        if (touching && airborne_) out_.touchedWall = true;
+        if (!touching) airborne_ = true;
     }
     const bool still = rb && rb->velocity().Length() < 0.05f;
     restSteps_ = hero->State() == kest::PlayerStatus::Throwing && still ? restSteps_ + 1 : 0;
@@ -327,7 +331,7 @@ Outcome Simulate(const LevelStart& start, const Shot& shot, const Limits& limits
                  std::shared_ptr<ke::AssetPool> pool)
 {
     Outcome out;
-    BotGame game(start.seed, std::move(pool));
+    BotGame game(start.seed, std::move(pool), start.assets);
     std::string error;
     if (!game.Boot(error) || !game.Replay(start.prefix, error))
     {

@@ -38,6 +38,7 @@ struct LevelStart
 {
     int level = 0;
     uint64_t seed = 1;
+    std::string assets;         ///< the asset folder (empty: the default one)
     std::vector<Action> prefix; ///< every step from the boot to this frame
     int64_t frame = 0;          ///< frames from the boot
     DragTuning tuning;
@@ -116,6 +117,7 @@ private:
     int hook_ = 0;
     int64_t launchFrame_ = -1;
     int restSteps_ = 0;
+    bool airborne_ = false; ///< she has been off the terrain since the launch
     int startEnemies_ = 0;
     struct Seen
     {

@@ -1,0 +1,124 @@
+// The command line and the report.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "bot_cli.h"
+
+namespace kbt
+{
+
+struct LevelsCase
+{
+    const char* text;
+    std::vector<int> levels; ///< empty: refused
+};
+
+class LevelsTest : public ::testing::TestWithParam<LevelsCase>
+{
+};
+
+TEST_P(LevelsTest, ReadsRangesAndListsAndRefusesTheRest)
+{
+    std::vector<int> got;
+    std::string error;
+    bool ok = kbot::ParseLevels(GetParam().text, got, error);
+    if (GetParam().levels.empty())
+    {
+        EXPECT_FALSE(ok) << GetParam().text;
+        EXPECT_NE(error.find(GetParam().text), std::string::npos) << error;
+        return;
+    }
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(got, GetParam().levels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, LevelsTest,
+    ::testing::Values(LevelsCase{"1-15", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+                      LevelsCase{"3", {3}}, LevelsCase{"1,4-6", {1, 4, 5, 6}}, LevelsCase{"2-2", {2}},
+                      LevelsCase{"0", {}}, LevelsCase{"5-3", {}}, LevelsCase{"", {}}, LevelsCase{"1,", {}},
+                      LevelsCase{"a-b", {}}, LevelsCase{"1-", {}}, LevelsCase{"-3", {}},
+                      LevelsCase{"1-100000", {}}));
+
+TEST(BotCommandLine, ReadsEveryOption)
+{
+    kbot::BotCommandLine cl;
+    std::string error;
+    ASSERT_TRUE(kbot::ParseBotCommandLine({"--mode", "main", "--levels", "1-3", "--json", "--seed", "7",
+                                           "--max-seconds", "2.5", "--jobs", "3", "--record", "rec",
+                                           "--screenshots", "shots"},
+                                          cl, error))
+        << error;
+    EXPECT_EQ(cl.levels, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(cl.json);
+    EXPECT_EQ(cl.seed, 7u);
+    EXPECT_DOUBLE_EQ(cl.maxSeconds, 2.5);
+    EXPECT_EQ(cl.jobs, 3);
+    EXPECT_EQ(cl.recordDir, "rec");
+    EXPECT_EQ(cl.screenshotDir, "shots");
+}
+
+struct BadLine
+{
+    std::vector<std::string> args;
+    const char* says;
+};
+
+class BadLineTest : public ::testing::TestWithParam<BadLine>
+{
+};
+
+TEST_P(BadLineTest, IsRefusedWithOneLineThatSaysWhy)
+{
+    kbot::BotCommandLine cl;
+    std::string error;
+    EXPECT_FALSE(kbot::ParseBotCommandLine(GetParam().args, cl, error));
+    EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadLineTest,
+    ::testing::Values(BadLine{{"--mode", "main"}, "--levels is needed"},
+                      BadLine{{"--levels", "1", "--mode", "arcade"}, "--mode needs main, dart or knife"},
+                      BadLine{{"--levels", "1", "--jobs", "0"}, "--jobs needs"},
+                      BadLine{{"--levels", "1", "--seed", "x"}, "--seed needs a whole number"},
+                      BadLine{{"--levels", "1", "--max-seconds", "-1"}, "--max-seconds needs"},
+                      BadLine{{"--levels"}, "--levels needs a value"},
+                      BadLine{{"--levels", "1", "--fast"}, "unknown option '--fast'"}));
+
+TEST(BotReport, SaysPerLevelWhatHappenedAndCountsEveryLevelNotWonAsLost)
+{
+    kbot::LevelReport won;
+    won.level = 2;
+    won.verdict = kbot::Verdict::Won;
+    won.stars = 1;
+    won.shots = 1;
+    won.gameSeconds = 6.84;
+    won.plan.wallSeconds = 0.25;
+    won.plan.candidates = 7;
+    won.plan.frames = 1290;
+    won.plan.firstGuessWon = true;
+    won.touchedWall = true;
+    kbot::LevelReport missing;
+    missing.level = 9;
+    missing.verdict = kbot::Verdict::Missing;
+    missing.why = "its template X does not exist";
+    EXPECT_EQ(kbot::ReportLine(won),
+              "level 2: won, 1 star, 1 shot, 6.8 game s, planning 0.25 s (7 candidates, 1290 frames)");
+    EXPECT_EQ(kbot::ReportLine(missing), "level 9: missing (its template X does not exist)");
+    EXPECT_EQ(kbot::SummaryLine({won, missing}), "1 won, 1 lost");
+
+    kbot::BotCommandLine cl;
+    nlohmann::json j = nlohmann::json::parse(kbot::ReportJson(cl, 2, {won, missing}, 1.5));
+    EXPECT_EQ(j["won"], 1);
+    EXPECT_EQ(j["lost"], 1);
+    EXPECT_EQ(j["levels"][0]["firstGuessWon"], true);
+    EXPECT_EQ(j["levels"][0]["touchedWall"], true);
+    EXPECT_EQ(j["levels"][0]["simulatedFrames"], 1290);
+    EXPECT_EQ(j["levels"][1]["result"], "missing");
+    EXPECT_FALSE(j["levels"][1].contains("stars"));
+}
+
+} // namespace kbt

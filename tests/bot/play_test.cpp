@@ -1,0 +1,206 @@
+// The bot playing the fixture levels through the real game: its drag launches what it planned, a
+// candidate sees exactly what the real run sees, flights end the way the game ends them, the planner
+// finds the bank shot, and levels that are missing or never playable are reported as such.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "bot_fixture.h"
+#include "engine/assets/asset_loader.h"
+#include "engine/physics/rigidbody2d.h"
+#include "hero/kest_player.h"
+
+namespace kbt
+{
+
+using kbot::BotGame;
+using kbot::Shot;
+
+class PlayTest : public ::testing::Test
+{
+protected:
+    PlayTest() { FixtureAssets(); }
+};
+
+TEST_F(PlayTest, TheDragScreenLaunchesHerAtTheVelocityThePlanAskedFor)
+{
+    for (Shot shot : {Shot{40, 2.5f, 0}, Shot{150, 1.0f, 0}, Shot{80, 3.9f, 10}})
+    {
+        BotGame game(1, nullptr, FixtureAssets());
+        kbot::LevelStart start = ReachFixture(game, kRaised);
+        kbot::FlightWatch watch(game, kbot::Limits{});
+        std::string error;
+        ASSERT_TRUE(kbot::Fire(game, start, shot, watch, error)) << error;
+        kest::KestPlayer* hero = game.hero();
+        ASSERT_NE(hero, nullptr);
+        EXPECT_EQ(hero->State(), kest::PlayerStatus::Throwing);
+        // The release set the velocity; no physics step has run since.
+        ke::Vec2 v = hero->m_Rigidbody2D->velocity();
+        ke::Vec2 want =
+            kest::LaunchVelocity(kbot::Direction(shot.angle), shot.power, start.tuning.throwSpeed);
+        EXPECT_NEAR(v.x, want.x, 0.02f) << shot.angle;
+        EXPECT_NEAR(v.y, want.y, 0.02f) << shot.angle;
+    }
+}
+
+TEST_F(PlayTest, ACandidateSeesExactlyWhatTheRealRunSees)
+{
+    BotGame game(3, nullptr, FixtureAssets());
+    kbot::LevelStart start = ReachFixture(game, kLedge, 3);
+    Shot shot{62, 2.6f, 7};
+    auto pool = std::make_shared<ke::AssetPool>();
+    kbot::Outcome fresh = kbot::Simulate(start, shot, kbot::Limits{});
+    kbot::Outcome pooled = kbot::Simulate(start, shot, kbot::Limits{}, pool);
+    kbot::Outcome again = kbot::Simulate(start, shot, kbot::Limits{}, pool);
+    ASSERT_TRUE(fresh.error.empty()) << fresh.error;
+    EXPECT_GT(pool->size(), 0u);
+    for (const kbot::Outcome* o : {&pooled, &again})
+    {
+        EXPECT_EQ(o->won, fresh.won);
+        EXPECT_EQ(o->kills, fresh.kills);
+        EXPECT_EQ(o->decidedFrame, fresh.decidedFrame);
+        EXPECT_EQ(o->miss, fresh.miss);
+        EXPECT_EQ(o->touchedWall, fresh.touchedWall);
+    }
+    // The instance that reached the aim fires the same shot and sees the same flight.
+    kbot::FlightWatch watch(game, kbot::Limits{});
+    std::string error;
+    ASSERT_TRUE(kbot::Fire(game, start, shot, watch, error)) << error;
+    while (!watch.Decided()) game.Wait(1);
+    EXPECT_EQ(watch.outcome().kills, fresh.kills);
+    EXPECT_EQ(watch.outcome().won, fresh.won);
+    EXPECT_EQ(watch.outcome().decidedFrame, fresh.decidedFrame);
+}
+
+struct EndCase
+{
+    const char* name;
+    int level;
+    Shot shot;
+    bool won, screenExit, dartHit;
+};
+
+class FlightEndTest : public PlayTest, public ::testing::WithParamInterface<EndCase>
+{
+};
+
+TEST_P(FlightEndTest, EndsTheWayTheGameEndsIt)
+{
+    const EndCase& c = GetParam();
+    BotGame game(1, nullptr, FixtureAssets());
+    kbot::LevelStart start = ReachFixture(game, c.level);
+    kbot::Outcome o = kbot::Simulate(start, c.shot, kbot::Limits{});
+    ASSERT_TRUE(o.error.empty()) << o.error;
+    EXPECT_EQ(o.won, c.won);
+    EXPECT_EQ(o.screenExit, c.screenExit);
+    EXPECT_EQ(o.dartHit, c.dartHit);
+    EXPECT_EQ(o.died, c.screenExit || c.dartHit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, FlightEndTest,
+    ::testing::Values(EndCase{"OutOfTheTop", kRaised, {90, 4, 0}, false, true, false},
+                      EndCase{"OutAtTheLeft", kRaised, {180, 3, 0}, false, true, false},
+                      EndCase{"WaitedForTheDarts", kDarts, {60, 2, 300}, false, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayTest, TheFirstBallisticGuessWinsAnOpenLevelAndTouchesNoWall)
+{
+    BotGame game(1, nullptr, FixtureAssets());
+    kbot::LevelStart start = ReachFixture(game, kRaised);
+    kbot::Evaluator ev(2);
+    kbot::Plan plan = kbot::PlanLevel(start, ev, kbot::PlanOptions{});
+    EXPECT_TRUE(plan.found);
+    EXPECT_TRUE(plan.firstGuessWon);
+    EXPECT_EQ(plan.candidates, 1);
+    EXPECT_FALSE(plan.outcome.touchedWall);
+}
+
+TEST_F(PlayTest, TheBankShotIsFoundAndTouchesTheWall)
+{
+    BotGame game(1, nullptr, FixtureAssets());
+    kbot::LevelStart start = ReachFixture(game, kBank);
+    kbot::Evaluator ev(2);
+    kbot::Plan plan = kbot::PlanLevel(start, ev, kbot::PlanOptions{});
+    ASSERT_TRUE(plan.found) << plan.candidates << " candidates";
+    EXPECT_FALSE(plan.firstGuessWon) << "the straight arc runs into her own ledge";
+    EXPECT_TRUE(plan.outcome.touchedWall);
+    EXPECT_GT(plan.frames, 0);
+}
+
+TEST_F(PlayTest, ThePlanDoesNotDependOnTheNumberOfThreads)
+{
+    BotGame game(1, nullptr, FixtureAssets());
+    kbot::LevelStart start = ReachFixture(game, kPerch);
+    kbot::Evaluator one(1), three(3);
+    kbot::Plan a = kbot::PlanLevel(start, one, kbot::PlanOptions{});
+    kbot::Plan b = kbot::PlanLevel(start, three, kbot::PlanOptions{});
+    ASSERT_TRUE(a.found);
+    EXPECT_FALSE(a.firstGuessWon) << "the patrol walks on while she flies";
+    EXPECT_EQ(a.shot.angle, b.shot.angle);
+    EXPECT_EQ(a.shot.power, b.shot.power);
+    EXPECT_EQ(a.shot.delay, b.shot.delay);
+}
+
+TEST_F(PlayTest, ARunWinsTheLevelOnItsOverScreenAndRecordsTheSteps)
+{
+    kbot::Evaluator ev(2);
+    kbot::RunOptions o = FixtureRun();
+    o.recordDir = ::testing::TempDir() + "/kest_bot_record_" + std::to_string(::getpid());
+    kbot::LevelReport r = kbot::RunLevel(kLedge, ev, o);
+    EXPECT_EQ(r.verdict, kbot::Verdict::Won) << r.why;
+    EXPECT_TRUE(r.why.empty()) << r.why;
+    EXPECT_EQ(r.stars, 1);
+    EXPECT_EQ(r.shots, 1);
+    EXPECT_GT(r.gameSeconds, 3);
+    ASSERT_FALSE(r.record.empty());
+    std::ifstream in(r.record);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("start-level 2\n"), std::string::npos);
+    EXPECT_NE(text.find("click-path "), std::string::npos) << "the level's guide was clicked away";
+    EXPECT_NE(text.find("\ndrag 540.00 "), std::string::npos);
+    EXPECT_NE(text.find("expect-state OverLoading\nexpect-text "), std::string::npos);
+    std::filesystem::remove_all(o.recordDir);
+}
+
+TEST_F(PlayTest, MissingAndNeverPlayableLevelsAreReportedNotWaitedOn)
+{
+    kbot::Evaluator ev(1);
+    kbot::RunOptions o = FixtureRun();
+    kbot::LevelReport missing = kbot::RunLevel(40, ev, o);
+    EXPECT_EQ(missing.verdict, kbot::Verdict::Missing);
+    EXPECT_EQ(missing.why, "the main table has 6 levels");
+    o.plan.limits.startFrames = 5 * 60;
+    kbot::LevelReport stuck = kbot::RunLevel(kNoHero, ev, o);
+    EXPECT_EQ(stuck.verdict, kbot::Verdict::Stuck);
+    EXPECT_EQ(stuck.why, "the hero could not be aimed within 5 s");
+}
+
+TEST_F(PlayTest, AFlightThatStopsMovingIsReportedStuckOrPlayedToItsLoss)
+{
+    // A weak shot: she lands by her stand and waits there for the level timer and its darts.
+    for (int stall : {30, 600})
+    {
+        BotGame game(1, nullptr, FixtureAssets());
+        kbot::LevelStart start = ReachFixture(game, kRaised);
+        kbot::RunOptions o = FixtureRun();
+        o.stallFrames = stall;
+        kbot::LevelReport r;
+        kbot::PlayShot(game, start, Shot{10, 0.5f, 0}, o, r);
+        if (stall == 30)
+        {
+            EXPECT_EQ(r.verdict, kbot::Verdict::Stuck);
+            EXPECT_EQ(r.why, "nothing moved for 0 s");
+        }
+        else
+        {
+            EXPECT_EQ(r.verdict, kbot::Verdict::Lost) << r.why << " after " << r.gameSeconds << " s";
+            EXPECT_GT(r.gameSeconds, start.countTime);
+            EXPECT_EQ(r.stars, 0);
+        }
+    }
+}
+
+} // namespace kbt
