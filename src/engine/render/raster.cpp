@@ -331,9 +331,10 @@ struct Planes
     }
 };
 
+/// A channel value rounded into 0..255 (a sliver's planes can be wild: NaN gives 0).
 inline uint32_t ToChannel(float v)
 {
-    return uint32_t(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+    return v >= 0 ? uint32_t(std::min(v, 255.0f) + 0.5f) : 0;
 }
 
 inline void ColorOf(uint32_t argb, float (&out)[4])
@@ -378,7 +379,7 @@ void DrawShaded(const PixelTarget& t, const PixelRect& clip, const Scan& scan, c
 uint32_t SampleNearest(const Texture& tex, float tx, float ty)
 {
     const int w = tex.width(), h = tex.height();
-    int x = int(std::clamp(tx, 0.0f, float(w - 1))), y = int(std::clamp(ty, 0.0f, float(h - 1)));
+    int x = tx >= 0 ? int(std::min(tx, float(w - 1))) : 0, y = ty >= 0 ? int(std::min(ty, float(h - 1))) : 0;
     uint32_t texel; // bytes R, G, B, A
     std::memcpy(&texel, tex.pixels() + (size_t(y) * size_t(w) + size_t(x)) * 4, 4);
     return (texel & 0xFF00FF00u) | ((texel >> 16) & 0xFFu) | ((texel & 0xFFu) << 16);

@@ -350,6 +350,12 @@ TEST(Raster, TexturedTrianglesTakeTheNearestTexelAndTheVertexTint)
     // Tinted half-transparent: texel x tint, then blended.
     Canvas t = quad(0x80FF8000u);
     EXPECT_EQ(t.at(36, 36), 0xFF804000u);
+    // A texture coordinate that is not a number takes the first texel.
+    Canvas n(8, 8, 0xFF000000u);
+    const float nan = std::nanf("");
+    Draw(n, {V(0, 0, 0xFFFFFFFFu, nan, nan), V(8, 0, 0xFFFFFFFFu, nan, 0), V(0, 8, 0xFFFFFFFFu, 0, nan)},
+         {0, 1, 2}, ke::BlendMode::Normal, &tex);
+    EXPECT_EQ(n.at(1, 1), 0xFFFF0000u);
 }
 
 // [SECTION] Whole frames against SDL's software renderer
