@@ -1,14 +1,16 @@
 # Replays the recorded scripts of DIR with kest over ASSETS, each on fresh data; all of them must pass
-# (each ends by checking the over screen's verdict) and there must be COUNT of them. ONLY picks one file;
+# (each ends by checking the over screen's verdict) and there must be as many as DIR/count says (the
+# levels the bot won there). ONLY picks one file;
 # SEED is the bot's (default 1); WINDOW runs kest in a window (SDL's dummy video driver) instead of headless.
 if(ONLY)
   set(scripts ${DIR}/${ONLY})
 else()
   file(GLOB scripts ${DIR}/level_*.script)
-endif()
-list(LENGTH scripts n)
-if(NOT n EQUAL COUNT)
-  message(FATAL_ERROR "expected ${COUNT} recorded scripts in ${DIR}, found ${n}")
+  file(READ ${DIR}/count count)
+  list(LENGTH scripts n)
+  if(NOT n EQUAL count)
+    message(FATAL_ERROR "expected ${count} recorded scripts in ${DIR}, found ${n}")
+  endif()
 endif()
 if(NOT SEED)
   set(SEED 1)
