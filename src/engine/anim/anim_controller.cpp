@@ -493,16 +493,8 @@ std::unique_ptr<AnimController> AnimController::FromJson(const Json& j, const st
 
 std::unique_ptr<AnimController> AnimController::LoadAsset(const AssetSource& src, std::string& error)
 {
-    auto text = src.loader.ReadText(src.resourcePath, &error);
-    if (!text) return nullptr;
-    ParseContext c;
-    c.file = src.resourcePath;
     Json j;
-    if (!ParseJsonText(*text, j, c))
-    {
-        error = c.error;
-        return nullptr;
-    }
+    if (!ReadJsonAsset(src, j, error)) return nullptr;
     return FromJson(j, src.resourcePath, error);
 }
 

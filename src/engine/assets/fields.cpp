@@ -104,4 +104,15 @@ bool ParseJsonText(const std::string& text, Json& out, ParseContext& c)
     }
 }
 
+bool ReadJsonAsset(const AssetSource& src, Json& out, std::string& error)
+{
+    auto text = src.loader.ReadText(src.resourcePath, &error);
+    if (!text) return false;
+    ParseContext c;
+    c.file = src.resourcePath;
+    if (ParseJsonText(*text, out, c)) return true;
+    error = c.error;
+    return false;
+}
+
 } // namespace ke

@@ -448,6 +448,8 @@ static void Resolve(S& v, const ResolveContext& rc)
 
 /// Parses JSON text; on a syntax error fills `c` with the position.
 bool ParseJsonText(const std::string& text, Json& out, ParseContext& c);
+/// Reads an asset's file as JSON; false with the error (naming the file and a syntax error's position).
+bool ReadJsonAsset(const AssetSource& src, Json& out, std::string& error);
 
 /// Loads a JSON asset file into a value of type V (a table, a tuning record), with errors naming the
 /// file and JSON path.

@@ -369,16 +369,8 @@ std::unique_ptr<Template> Template::FromJson(const Json& j, AssetLoader& loader,
 
 std::unique_ptr<Template> Template::LoadAsset(const AssetSource& src, std::string& error)
 {
-    auto text = src.loader.ReadText(src.resourcePath, &error);
-    if (!text) return nullptr;
-    ParseContext c;
-    c.file = src.resourcePath;
     Json j;
-    if (!ParseJsonText(*text, j, c))
-    {
-        error = c.error;
-        return nullptr;
-    }
+    if (!ReadJsonAsset(src, j, error)) return nullptr;
     return FromJson(j, src.loader, src.resourcePath, error);
 }
 

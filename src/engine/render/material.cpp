@@ -96,14 +96,8 @@ std::unique_ptr<Material> Material::LoadAsset(const AssetSource& src, std::strin
     ParseContext c;
     c.loader = &src.loader;
     c.file = src.resourcePath;
-    auto text = src.loader.ReadText(src.resourcePath, &error);
-    if (!text) return nullptr;
     Json j;
-    if (!ParseJsonText(*text, j, c))
-    {
-        error = c.error;
-        return nullptr;
-    }
+    if (!ReadJsonAsset(src, j, error)) return nullptr;
     if (!j.is_object())
     {
         c.Fail("expected a material object {\"shader\": ..., \"properties\": {...}}");
