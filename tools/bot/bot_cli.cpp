@@ -68,6 +68,8 @@ bool ParseBotCommandLine(const std::vector<std::string>& args, BotCommandLine& o
             out.help = true;
         else if (a == "--json")
             out.json = true;
+        else if (a == "--through-ui")
+            out.throughUi = true;
         else if (a == "--mode")
         {
             if (!value(v)) return false;
@@ -119,6 +121,7 @@ bool ParseBotCommandLine(const std::vector<std::string>& args, BotCommandLine& o
             return error = "unknown option '" + a + "' (see kest-bot --help)", false;
     }
     if (!levels && !out.help) return error = "--levels is needed (for example --levels 1-15)", false;
+    if (out.throughUi && !out.help && !CheckRoadLevels(out.levels, error)) return false;
     return true;
 }
 
@@ -136,6 +139,10 @@ std::string BotHelpText()
            "  --json                the report as JSON\n"
            "  --record DIR          write DIR/level_NN.script for each won level (kest --script replays it)\n"
            "  --screenshots DIR     write DIR/level_NN.png at each level's decisive moment\n"
+           "  --through-ui          play from the hall of a fresh profile as a player does: the start\n"
+           "                        button, each level, the over screen's continue button, until the\n"
+           "                        level after the last can be aimed; --levels must be 1-N. Reports\n"
+           "                        the game states passed (with --record: DIR/road.script)\n"
            "\nThe assets come from $KEST_ASSETS (else the source tree's assets/). Exit code 0 only when\n"
            "every level was won.\n";
 }
@@ -163,9 +170,28 @@ std::string SummaryLine(const std::vector<LevelReport>& reports)
     return std::to_string(won) + " won, " + std::to_string(int(reports.size()) - won) + " lost";
 }
 
-std::string ReportJson(const BotCommandLine& cl, int jobs, const std::vector<LevelReport>& reports,
-                       double wallSeconds)
+std::string RoadLines(const RoadReport& road)
 {
+    std::string s = "level " + std::to_string(road.next) + ": ";
+    if (road.reachedNext)
+        s += road.nextStates.empty() || road.nextStates.back() != kest::GameStatus::Hall
+                 ? "loaded, the hero can be aimed"
+                 : "none in the table; back in the hall";
+    else
+        s += "not reached" + (road.why.empty() ? "" : " (" + road.why + ")");
+    if (!road.nextStates.empty()) s += "\n  states: " + StatesText(road.nextStates);
+    return s + "\nstates: " + StatesText(road.states);
+}
+
+std::string ReportJson(const BotCommandLine& cl, int jobs, const std::vector<LevelReport>& reports,
+                       double wallSeconds, const RoadReport* road)
+{
+    auto names = [](const std::vector<kest::GameStatus>& states)
+    {
+        nlohmann::json list = nlohmann::json::array();
+        for (kest::GameStatus s : states) list.push_back(kest::GameStatusName(s));
+        return list;
+    };
     nlohmann::json levels = nlohmann::json::array();
     int won = 0;
     for (const LevelReport& r : reports)
@@ -197,11 +223,22 @@ std::string ReportJson(const BotCommandLine& cl, int jobs, const std::vector<Lev
         }
         if (!r.record.empty()) j["record"] = r.record;
         if (!r.screenshot.empty()) j["screenshot"] = r.screenshot;
+        if (road) j["states"] = names(r.states);
         levels.push_back(j);
     }
     nlohmann::json out = {{"mode", cl.mode},           {"seed", cl.seed}, {"jobs", jobs},
                           {"levels", levels},          {"won", won},      {"lost", int(reports.size()) - won},
                           {"wallSeconds", wallSeconds}};
+    if (road)
+    {
+        nlohmann::json next = {
+            {"level", road->next}, {"reached", road->reachedNext}, {"states", names(road->nextStates)}};
+        if (!road->why.empty()) next["why"] = road->why;
+        out["throughUi"] = true;
+        out["next"] = next;
+        out["states"] = names(road->states);
+        if (!road->record.empty()) out["record"] = road->record;
+    }
     return out.dump(2) + "\n";
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "bot_run.h"
+#include "bot_road.h"
 
 namespace kbot
 {
@@ -19,6 +19,7 @@ struct BotCommandLine
     int jobs = 0;           ///< 0: the machine's cores
     std::string recordDir;
     std::string screenshotDir;
+    bool throughUi = false; ///< play from the hall, through the screens
     bool help = false;
 };
 
@@ -33,8 +34,10 @@ std::string BotHelpText();
 std::string ReportLine(const LevelReport& r);
 /// "N won, M lost" (every level not won counts as lost).
 std::string SummaryLine(const std::vector<LevelReport>& reports);
-/// The whole report as JSON.
+/// The whole report as JSON; `road` is the run through the screens, when it was one.
 std::string ReportJson(const BotCommandLine& cl, int jobs, const std::vector<LevelReport>& reports,
-                       double wallSeconds);
+                       double wallSeconds, const RoadReport* road = nullptr);
+/// The lines a run through the screens ends with: where it arrived and every state it passed.
+std::string RoadLines(const RoadReport& road);
 
 } // namespace kbot

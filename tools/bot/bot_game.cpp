@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_query.h"
 #include "engine/ui/ui_system.h"
+#include "framework/event_dispatch.h"
 #include "game/game_logic.h"
 #include "game/game_main.h"
 #include "game/game_start.h"
@@ -86,6 +87,13 @@ BotGame::BotGame(uint64_t seed, std::shared_ptr<ke::AssetPool> pool, const std::
     auto loader =
         assets.empty() ? std::make_unique<ke::AssetLoader>() : std::make_unique<ke::AssetLoader>(assets);
     game_->SetService(std::move(loader)).UsePool(std::move(pool));
+
+    // A state that leads straight to the next (Over → Loading) lasts no frame: the event sees it.
+    EventDispatchSync::EventDispatch::RegisterReceiver<kest::GameStatus>(
+        EventDispatchSync::EventConst::UpGameStatus, this,
+        [this](const kest::GameStatus& s) {
+            states_.push_back({s, frame_});
+        });
 
     auto& checks = game_->Service<ke::ScriptChecks>();
     for (int i = 0; i < kest::kGameStatusCount; ++i)

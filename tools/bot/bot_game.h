@@ -49,6 +49,13 @@ std::string ScriptText(const std::vector<Action>& actions);
 /// Seconds, as text, that a script's `wait` turns back into exactly `frames` frames.
 std::string WaitSeconds(int frames);
 
+/// A game state the instance entered, and the frame it did.
+struct StatePassed
+{
+    kest::GameStatus status = kest::GameStatus::None;
+    int64_t frame = 0;
+};
+
 class BotGame
 {
 public:
@@ -93,6 +100,9 @@ public:
     /// Writes a PNG of the screen as it is now.
     bool Screenshot(const std::string& path, std::string& error);
 
+    /// Every state the game entered since the boot, in order (states passed within one frame too).
+    const std::vector<StatePassed>& states() const { return states_; }
+
     /// Messages logged as errors by the game (bad assets and the like), for the report.
     const std::vector<std::string>& errors() const { return errors_; }
 
@@ -103,6 +113,7 @@ private:
     std::unique_ptr<ke::GameScope> scope_;
     std::vector<Action> actions_;
     std::vector<std::string> errors_;
+    std::vector<StatePassed> states_;
     int64_t frame_ = 0;
 };
 

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "game/game_status.h"
 
 #include "bot_plan.h"
 
@@ -42,9 +45,10 @@ struct LevelReport
     int shots = 0;          ///< drags made in the real run
     double gameSeconds = 0; ///< from choosing the level to its over screen
     Plan plan;
-    bool touchedWall = false; ///< the real flight touched terrain before the last kill
-    std::string record;       ///< the script written, if any
-    std::string screenshot;   ///< the picture written, if any
+    bool touchedWall = false;             ///< the real flight touched terrain before the last kill
+    std::string record;                   ///< the script written, if any
+    std::string screenshot;               ///< the picture written, if any
+    std::vector<kest::GameStatus> states; ///< played through the screens: the states it passed
 };
 
 /// Plays main-mode `level` with candidates on `evaluator`'s threads.

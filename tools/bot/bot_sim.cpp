@@ -139,7 +139,12 @@ StartResult ReachAim(BotGame& game, int level, const Limits& limits, LevelStart&
         return StartResult::Missing;
     }
     if (!game.Do("start-level " + std::to_string(level), why)) return StartResult::Failed;
+    return AwaitAim(game, level, limits, out, why);
+}
 
+StartResult AwaitAim(BotGame& game, int level, const Limits& limits, LevelStart& out, std::string& why)
+{
+    out.level = level;
     const int64_t until = game.frame() + limits.startFrames;
     std::string covered;
     while (game.frame() < until)
@@ -148,6 +153,12 @@ StartResult ReachAim(BotGame& game, int level, const Limits& limits, LevelStart&
             return why = "the level ended before it could be played", StartResult::Failed;
         if (game.CanAim())
         {
+            const int loaded = game.gm()->tables.taskCfg.CurrentTaskIndex() + 1;
+            if (loaded != level)
+            {
+                why = "the game loaded level " + std::to_string(loaded) + ", not " + std::to_string(level);
+                return StartResult::Failed;
+            }
             for (ke::Vec2 a : kAnchors)
                 if (game.PressReachesDragArea(a))
                 {

@@ -70,6 +70,10 @@ struct Limits
 /// play field). Fills `out`; `why` explains anything but Ready.
 StartResult ReachAim(BotGame& game, int level, const Limits& limits, LevelStart& out, std::string& why);
 
+/// Plays the level now loading in `game` until she can be aimed (clicking through what covers the play
+/// field); Failed when the level ends first or the game loaded another level than `level`.
+StartResult AwaitAim(BotGame& game, int level, const Limits& limits, LevelStart& out, std::string& why);
+
 /// What a flight did.
 struct Outcome
 {

@@ -36,21 +36,35 @@ int main(int argc, char** argv)
     options.recordDir = cl.recordDir;
     options.screenshotDir = cl.screenshotDir;
     std::vector<kbot::LevelReport> reports;
-    for (int level : cl.levels)
+    kbot::RoadReport road;
+    if (cl.throughUi)
     {
-        reports.push_back(kbot::RunLevel(level, evaluator, options));
+        road = kbot::RunRoad(cl.levels, evaluator, options);
+        reports = road.levels;
         if (!cl.json)
         {
-            std::printf("%s\n", kbot::ReportLine(reports.back()).c_str());
-            std::fflush(stdout);
+            for (const kbot::LevelReport& r : reports)
+                std::printf("%s\n  states: %s\n", kbot::ReportLine(r).c_str(),
+                            kbot::StatesText(r.states).c_str());
+            std::printf("%s\n", kbot::RoadLines(road).c_str());
         }
     }
+    else
+        for (int level : cl.levels)
+        {
+            reports.push_back(kbot::RunLevel(level, evaluator, options));
+            if (!cl.json)
+            {
+                std::printf("%s\n", kbot::ReportLine(reports.back()).c_str());
+                std::fflush(stdout);
+            }
+        }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (cl.json)
-        std::fputs(kbot::ReportJson(cl, jobs, reports, wall).c_str(), stdout);
+        std::fputs(kbot::ReportJson(cl, jobs, reports, wall, cl.throughUi ? &road : nullptr).c_str(), stdout);
     else
         std::printf("%s\n", kbot::SummaryLine(reports).c_str());
     for (const kbot::LevelReport& r : reports)
         if (r.verdict != kbot::Verdict::Won) return 1;
-    return 0;
+    return cl.throughUi && !road.reachedNext ? 1 : 0;
 }

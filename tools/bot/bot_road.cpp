@@ -1,0 +1,277 @@
+#include "bot_road.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "engine/assets/asset_loader.h"
+#include "engine/core/game.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_query.h"
+#include "engine/ui/ui_system.h"
+#include "game/flow_screens.h"
+#include "game/game_main.h"
+#include "ui/screens/ui_hall_real.h"
+#include "ui/screens/ui_over.h"
+
+namespace kbot
+{
+
+namespace fs = std::filesystem;
+using kest::GameStatus;
+
+namespace
+{
+
+constexpr int kBootFrames = 120;  ///< from the boot until the hall is open
+constexpr int kPressFrames = 600; ///< for a button to become pressable
+constexpr int kLeaveFrames = 600; ///< from the continue until the next level loads
+
+template <class T>
+T* OpenScreen(BotGame& game, const char* path)
+{
+    kest::GameMain* gm = game.gm();
+    return gm && gm->UIMgr ? dynamic_cast<T*>(gm->UIMgr->GetUIByPath(path)) : nullptr;
+}
+
+/// The path of `button` while it is active, else "".
+std::string ActivePath(ke::Button* button)
+{
+    return button && button->gameObject()->activeInHierarchy() ? button->transform()->Path() : "";
+}
+
+std::string HallStartButton(BotGame& game)
+{
+    auto* hall = OpenScreen<kest::UIHall_Real>(game, kest::ui_paths::UIHall_Real);
+    ke::Transform* page = hall ? hall->Page(kest::GameMode::Main) : nullptr;
+    return page && page->childCount() > 0 ? ActivePath(page->GetChild(0)->GetComponent<ke::Button>()) : "";
+}
+
+std::string OverContinueButton(BotGame& game)
+{
+    auto* over = OpenScreen<kest::UIOver>(game, kest::ui_paths::UIOver);
+    return over ? ActivePath(over->btnContinue.Get()) : "";
+}
+
+/// Whether `t` or one of its parents is named `name`.
+bool Within(ke::Transform* t, const std::string& name)
+{
+    for (; t; t = t->parent())
+        if (t->gameObject()->name() == name) return true;
+    return false;
+}
+
+/// Presses the button `find` names as soon as a click at its centre reaches it; a screen covering it
+/// that has a close button is closed first, anything else (a toast, a screen sliding in) is waited out.
+/// False after `limit` frames, with the reason.
+bool Press(BotGame& game, const char* what, const std::function<std::string()>& find, int limit,
+           std::string& why)
+{
+    std::string last = std::string("the ") + what + " never showed";
+    for (int i = 0; i < limit; ++i)
+    {
+        const std::string path = find();
+        ke::ClickPoint p;
+        if (!path.empty() && ke::FindClickPoint(game.game(), path, true, p, last))
+            return game.Do("click-path " + path, why);
+        if (ke::GameObject* go = path.empty() ? nullptr : game.game().scene.Find(path))
+            if (auto* rt = ke::AsRect(go->transform()))
+            {
+                ke::UiSystem& ui = game.game().Service<ke::UiSystem>();
+                std::string covering;
+                const std::string close =
+                    game.CoveringCloseButton(ui.ElementToScreen(rt).Apply(rt->rect().center()), covering);
+                ke::ClickPoint c;
+                std::string ignored;
+                if (!close.empty() && !Within(go->transform(), covering) &&
+                    ke::FindClickPoint(game.game(), close, true, c, ignored))
+                {
+                    if (!game.Do("click-path " + close, why)) return false;
+                    continue;
+                }
+            }
+        game.Wait(1);
+    }
+    why =
+        std::string("could not press the ") + what + " within " + std::to_string(limit / 60) + " s: " + last;
+    return false;
+}
+
+std::vector<GameStatus> StatesSince(BotGame& game, size_t from)
+{
+    std::vector<GameStatus> out;
+    for (size_t i = from; i < game.states().size(); ++i) out.push_back(game.states()[i].status);
+    return out;
+}
+
+Verdict VerdictOf(StartResult r)
+{
+    switch (r)
+    {
+    case StartResult::Missing:
+        return Verdict::Missing;
+    case StartResult::Stuck:
+        return Verdict::Stuck;
+    default:
+        return Verdict::Failed;
+    }
+}
+
+} // namespace
+
+bool CheckRoadLevels(const std::vector<int>& levels, std::string& why)
+{
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (levels[i] != int(i) + 1)
+        {
+            why = "--through-ui starts on a fresh profile, at level 1, and plays on from there: --levels "
+                  "must be 1-N (like 1-3)";
+            return false;
+        }
+    if (levels.empty()) why = "--through-ui needs at least one level";
+    return !levels.empty();
+}
+
+std::string StatesText(const std::vector<GameStatus>& states)
+{
+    std::string s;
+    for (GameStatus st : states) s += (s.empty() ? "" : " → ") + std::string(kest::GameStatusName(st));
+    return s;
+}
+
+RoadReport RunRoad(const std::vector<int>& levels, Evaluator& evaluator, const RunOptions& options)
+{
+    RoadReport road;
+    road.levels.resize(levels.size());
+    for (size_t i = 0; i < levels.size(); ++i) road.levels[i].level = levels[i];
+    road.next = levels.empty() ? 1 : levels.back() + 1;
+    // From level `from` on nothing is played: the first gets `verdict` and the reason, the others are
+    // not reached.
+    auto stop = [&road](size_t from, Verdict verdict, const std::string& why)
+    {
+        road.why = why;
+        for (size_t i = from; i < road.levels.size(); ++i)
+        {
+            road.levels[i].verdict = i == from ? verdict : Verdict::Failed;
+            road.levels[i].why = i == from ? why : "not reached";
+        }
+    };
+    std::string why;
+    if (!CheckRoadLevels(levels, why))
+    {
+        stop(0, Verdict::Failed, why);
+        return road;
+    }
+
+    BotGame game(options.seed, nullptr, options.assets);
+    if (!game.Boot(why))
+    {
+        stop(0, Verdict::Failed, why);
+        return road;
+    }
+    for (int i = 0; i < kBootFrames && game.status() != GameStatus::Hall; ++i) game.Wait(1);
+    kest::GameMain* gm = game.gm();
+    if (!gm || game.status() != GameStatus::Hall)
+    {
+        stop(0, Verdict::Failed, "the game never reached its hall");
+        return road;
+    }
+    const auto& rows = gm->tables.taskCfg.taskStructs;
+    for (size_t i = 0; i < levels.size(); ++i)
+    {
+        const int level = levels[i];
+        if (level > int(rows.size()))
+            return stop(i, Verdict::Missing, "the main table has " + std::to_string(rows.size()) + " levels"),
+                   road;
+        const std::string& path = rows[size_t(level - 1)].TaskPath;
+        if (!gm->Assets || !gm->Assets->Exists(path))
+            return stop(i, Verdict::Missing, "its template " + path + " does not exist"), road;
+    }
+    if (!Press(
+            game, "hall's start button", [&game] { return HallStartButton(game); }, kPressFrames, why))
+        return stop(0, Verdict::Failed, why), road;
+
+    size_t mark = 0; // the first level's states begin at the hall
+    for (size_t i = 0; i < levels.size(); ++i)
+    {
+        LevelReport& r = road.levels[i];
+        const int64_t begun = game.frame();
+        LevelStart start;
+        start.seed = options.seed;
+        start.assets = options.assets;
+        StartResult reached = AwaitAim(game, r.level, options.plan.limits, start, why);
+        if (reached != StartResult::Ready) return stop(i, VerdictOf(reached), why), road;
+        r.plan = PlanLevel(start, evaluator, options.plan);
+        if (!r.plan.error.empty()) return stop(i, Verdict::Failed, r.plan.error), road;
+        PlayShot(game, start, r.plan.shot, options, r);
+        r.gameSeconds = double(game.frame() - begun) / 60.0;
+        if (r.verdict != Verdict::Won)
+        {
+            const std::string what = r.verdict == Verdict::Lost
+                                         ? (r.plan.found ? "the real run lost although its simulation won"
+                                                         : "no winning shot found")
+                                         : r.why;
+            r.states = StatesSince(game, mark);
+            Verdict v = r.verdict;
+            return stop(i, v, what), road;
+        }
+        if (!Press(
+                game, "over screen's continue button", [&game] { return OverContinueButton(game); },
+                kPressFrames, why))
+            return stop(i, Verdict::Failed, why), road;
+        // The hero walks out; then the level goes down and the next one loads.
+        for (int f = 0; f < kLeaveFrames && game.status() == GameStatus::OverLoading; ++f) game.Wait(1);
+        if (game.status() == GameStatus::OverLoading)
+            return stop(i, Verdict::Stuck, "the level did not end within 10 s of the continue"), road;
+        // The level's states end where the next level's loading begins.
+        size_t end = game.states().size();
+        while (end > mark && game.states()[end - 1].status != GameStatus::Over) --end;
+        r.states = StatesSince(game, mark);
+        r.states.resize(end > mark ? end - mark : r.states.size());
+        mark = end > mark ? end : game.states().size();
+    }
+
+    // The level after the last: loaded once its hero can be aimed. Past the table's end the game has
+    // no level to load and goes back to the hall.
+    if (road.next <= int(rows.size()))
+    {
+        LevelStart next;
+        StartResult reached = AwaitAim(game, road.next, options.plan.limits, next, why);
+        road.reachedNext = reached == StartResult::Ready;
+        if (!road.reachedNext) road.why = "level " + std::to_string(road.next) + ": " + why;
+    }
+    else
+    {
+        for (int f = 0; f < kLeaveFrames && game.status() != GameStatus::Hall; ++f) game.Wait(1);
+        road.reachedNext = game.status() == GameStatus::Hall;
+        if (!road.reachedNext)
+            road.why = "after the table's last level the game stays in " +
+                       std::string(kest::GameStatusName(game.status()));
+    }
+    road.nextStates = StatesSince(game, mark);
+    road.states = StatesSince(game, 0);
+
+    if (road.reachedNext && !options.recordDir.empty())
+    {
+        std::string script = "# Main-mode levels 1-" + std::to_string(levels.back()) +
+                             " played from the hall by kest-bot with seed " + std::to_string(options.seed) +
+                             ".\n# Replay it on fresh data: kest --seed " + std::to_string(options.seed) +
+                             " --data-dir EMPTY_DIR --script THIS_FILE\n";
+        script += ScriptText(game.actions());
+        script += std::string("expect-state ") + kest::GameStatusName(game.status()) + "\n";
+        const std::string file = (fs::path(options.recordDir) / "road.script").string();
+        std::error_code ec;
+        fs::create_directories(options.recordDir, ec);
+        std::ofstream out(file, std::ios::binary);
+        out << script;
+        if (out)
+            road.record = file;
+        else
+            road.why = "cannot write " + file;
+    }
+    return road;
+}
+
+} // namespace kbot
