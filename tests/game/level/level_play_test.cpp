@@ -69,8 +69,8 @@ TEST_P(LevelPlayTest, AWrongDragLosesWithNoStar)
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelPlayTest,
-                         ::testing::Values(Shot{1, -150, -120, 150, -120}, Shot{2, -100, -175, 150, -120},
-                                           Shot{3, -150, -215, -40, -60}),
+                         ::testing::Values(Shot{1, -150, -120, 150, -120}, Shot{2, -120, -120, 150, -120},
+                                           Shot{3, -125, -215, 150, -120}),
                          [](const auto& info) { return "Task_0" + std::to_string(info.param.level); });
 
 class CoinTest : public LevelTest
