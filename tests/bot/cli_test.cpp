@@ -86,7 +86,21 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--levels", "1", "--seed", "x"}, "--seed needs a whole number"},
                       BadLine{{"--levels", "1", "--max-seconds", "-1"}, "--max-seconds needs"},
                       BadLine{{"--levels"}, "--levels needs a value"},
-                      BadLine{{"--levels", "1", "--fast"}, "unknown option '--fast'"}));
+                      BadLine{{"--levels", "1", "--fast"}, "unknown option '--fast'"},
+                      BadLine{{"--levels", "2-4", "--through-ui"}, "--levels must be 1-N"},
+                      BadLine{{"--through-ui", "--levels", "1,3"}, "--levels must be 1-N"},
+                      BadLine{{"--through-ui", "--levels", "3,2,1"}, "--levels must be 1-N"}));
+
+TEST(BotCommandLine, ThroughTheScreensTakesTheLevelsFromTheFirst)
+{
+    kbot::BotCommandLine cl;
+    std::string error;
+    ASSERT_TRUE(kbot::ParseBotCommandLine({"--levels", "1-3", "--through-ui"}, cl, error)) << error;
+    EXPECT_TRUE(cl.throughUi);
+    EXPECT_EQ(cl.levels, (std::vector<int>{1, 2, 3}));
+    ASSERT_TRUE(kbot::ParseBotCommandLine({"--through-ui", "--levels", "1"}, cl, error)) << error;
+    EXPECT_NE(kbot::BotHelpText().find("--through-ui"), std::string::npos);
+}
 
 TEST(BotReport, SaysPerLevelWhatHappenedAndCountsEveryLevelNotWonAsLost)
 {
@@ -119,6 +133,37 @@ TEST(BotReport, SaysPerLevelWhatHappenedAndCountsEveryLevelNotWonAsLost)
     EXPECT_EQ(j["levels"][0]["simulatedFrames"], 1290);
     EXPECT_EQ(j["levels"][1]["result"], "missing");
     EXPECT_FALSE(j["levels"][1].contains("stars"));
+    EXPECT_FALSE(j.contains("states"));
+}
+
+TEST(BotReport, ARoadListsTheStatesOfEachLevelAndWhereItArrived)
+{
+    using S = kest::GameStatus;
+    kbot::RoadReport road;
+    road.levels.resize(1);
+    road.levels[0].level = 1;
+    road.levels[0].verdict = kbot::Verdict::Won;
+    road.levels[0].states = {S::Hall, S::Loading, S::Play, S::OverLoading, S::Over};
+    road.next = 2;
+    road.reachedNext = true;
+    road.nextStates = {S::Loading, S::Play};
+    road.states = {S::Hall, S::Loading, S::Play, S::OverLoading, S::Over, S::Loading, S::Play};
+    EXPECT_EQ(kbot::RoadLines(road), "level 2: loaded, the hero can be aimed\n"
+                                     "  states: Loading → Play\n"
+                                     "states: Hall → Loading → Play → OverLoading → Over → Loading → Play");
+    kbot::BotCommandLine cl;
+    nlohmann::json j = nlohmann::json::parse(kbot::ReportJson(cl, 1, road.levels, 1, &road));
+    EXPECT_EQ(j["levels"][0]["states"],
+              (std::vector<std::string>{"Hall", "Loading", "Play", "OverLoading", "Over"}));
+    EXPECT_EQ(j["next"]["level"], 2);
+    EXPECT_EQ(j["next"]["reached"], true);
+    EXPECT_EQ(j["states"].size(), 7u);
+
+    road.reachedNext = false;
+    road.why = "level 2: the hero could not be aimed within 15 s";
+    road.nextStates = {S::Loading};
+    EXPECT_EQ(kbot::RoadLines(road).substr(0, 72),
+              "level 2: not reached (level 2: the hero could not be aimed within 15 s)\n");
 }
 
 } // namespace kbt

@@ -178,16 +178,23 @@ RoadReport RunRoad(const std::vector<int>& levels, Evaluator& evaluator, const R
         stop(0, Verdict::Failed, "the game never reached its hall");
         return road;
     }
+    // A road with a gap cannot be walked: nothing is played when a level is missing.
     const auto& rows = gm->tables.taskCfg.taskStructs;
     for (size_t i = 0; i < levels.size(); ++i)
     {
         const int level = levels[i];
+        std::string missing;
         if (level > int(rows.size()))
-            return stop(i, Verdict::Missing, "the main table has " + std::to_string(rows.size()) + " levels"),
-                   road;
-        const std::string& path = rows[size_t(level - 1)].TaskPath;
-        if (!gm->Assets || !gm->Assets->Exists(path))
-            return stop(i, Verdict::Missing, "its template " + path + " does not exist"), road;
+            missing = "the main table has " + std::to_string(rows.size()) + " levels";
+        else if (const std::string& path = rows[size_t(level - 1)].TaskPath;
+                 !gm->Assets || !gm->Assets->Exists(path))
+            missing = "its template " + path + " does not exist";
+        if (missing.empty()) continue;
+        stop(0, Verdict::Failed, "not played: level " + std::to_string(level) + " is missing");
+        road.levels[i].verdict = Verdict::Missing;
+        road.levels[i].why = missing;
+        road.why = "level " + std::to_string(level) + ": " + missing;
+        return road;
     }
     if (!Press(
             game, "hall's start button", [&game] { return HallStartButton(game); }, kPressFrames, why))
