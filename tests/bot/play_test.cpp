@@ -130,6 +130,18 @@ TEST_F(PlayTest, TheBankShotIsFoundAndTouchesTheWall)
     EXPECT_GT(plan.frames, 0);
 }
 
+TEST_F(PlayTest, ALandingOnTheFloorIsNoWallTouch)
+{
+    // Straight up and back down onto her stand: she leaves the ground and meets it again.
+    BotGame game(1, nullptr, FixtureAssets());
+    kbot::LevelStart start = ReachFixture(game, kRaised);
+    kbot::Outcome o = kbot::Simulate(start, Shot{90, 1.5f, 0}, kbot::Limits{});
+    ASSERT_TRUE(o.error.empty()) << o.error;
+    EXPECT_TRUE(o.rested);
+    EXPECT_EQ(o.kills, 0);
+    EXPECT_FALSE(o.touchedWall);
+}
+
 TEST_F(PlayTest, ThePlanDoesNotDependOnTheNumberOfThreads)
 {
     BotGame game(1, nullptr, FixtureAssets());

@@ -23,6 +23,8 @@ double Now()
 }
 
 constexpr float kDeg = float(M_PI / 180.0);
+/// The longest wait before the drag that the search tries: 3 s, in frames.
+constexpr int kMaxDelay = 180;
 
 float Wrap(float angle)
 {
@@ -265,8 +267,14 @@ private:
             }
             if (e.patrols)
             {
-                delays = {0, 20, 40, 60, 80, 100, 120, 150};
+                delays = {0, 20, 40, 60, 80, 100, 120, 150, kMaxDelay};
                 spreads = {0, 10, -10, 20, -20};
+            }
+            else if (e.throwsDarts)
+            {
+                // A gap between its darts: the forecast does not see them, the game does.
+                delays = {0, 30, 60, 90, 120, 150, kMaxDelay};
+                spreads = {0, 10, -10};
             }
             for (int delay : delays)
                 for (float spread : spreads)
@@ -334,7 +342,7 @@ private:
         };
         std::vector<int> delays = {0};
         if (timed_)
-            for (int d = 15; d <= 150; d += 15) delays.push_back(d);
+            for (int d = 15; d <= kMaxDelay; d += 15) delays.push_back(d);
         for (int delay : delays)
             for (int a = 0; a < 360; a += 2)
                 for (int k = 4; k <= 40; k += 2) consider({float(a), pmax * float(k) / 40.0f, delay});
@@ -417,7 +425,7 @@ private:
                                          ce.shot.delay});
                 if (timed_)
                 {
-                    n.push_back({ce.shot.angle, ce.shot.power, ce.shot.delay + ce.dd});
+                    n.push_back({ce.shot.angle, ce.shot.power, std::min(kMaxDelay, ce.shot.delay + ce.dd)});
                     if (ce.shot.delay > 0)
                         n.push_back({ce.shot.angle, ce.shot.power, std::max(0, ce.shot.delay - ce.dd)});
                 }

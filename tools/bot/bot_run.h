@@ -45,7 +45,7 @@ struct LevelReport
     int shots = 0;          ///< drags made in the real run
     double gameSeconds = 0; ///< from choosing the level to its over screen
     Plan plan;
-    bool touchedWall = false;             ///< the real flight touched terrain before the last kill
+    bool touchedWall = false;             ///< the real flight met a wall before the last kill (see Outcome)
     std::string record;                   ///< the script written, if any
     std::string screenshot;               ///< the picture written, if any
     std::vector<kest::GameStatus> states; ///< played through the screens: the states it passed

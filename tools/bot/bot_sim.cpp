@@ -32,6 +32,9 @@ namespace
 /// Where the finger may go down, best first: the middle of the play field, then above and below it.
 const ke::Vec2 kAnchors[] = {{540, 900}, {540, 1000}, {540, 800}, {540, 1100}, {540, 700}, {540, 1200}};
 
+/// The least sideways share of a contact normal that makes the contact a wall touch.
+constexpr float kWallNormal = 0.7f;
+
 bool Clickable(BotGame& game, const std::string& path)
 {
     ke::ClickPoint p;
@@ -237,17 +240,22 @@ void FlightWatch::OnFixedStep()
     {
         const ke::Layers& layers = game_.game().scene.layers();
         const unsigned terrain = layers.GetMask("Grid", "Box", "MovingBox");
-        bool touching = false;
+        bool touching = false, wall = false;
         for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next)
         {
             b2Contact* c = ce->contact;
             if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
             b2Fixture* other = c->GetFixtureA()->GetBody() == body ? c->GetFixtureB() : c->GetFixtureA();
             auto* col = reinterpret_cast<ke::Collider2D*>(other->GetUserData().pointer);
-            if (col && (terrain & (1u << col->gameObject()->layer()))) touching = true;
+            if (!col || !(terrain & (1u << col->gameObject()->layer()))) continue;
+            touching = true;
+            // A wall pushes her sideways; landing on a floor or a slope is no wall touch.
+            b2WorldManifold m;
+            c->GetWorldManifold(&m);
+            if (std::fabs(m.normal.x) >= kWallNormal) wall = true;
         }
         // The ground she was launched from does not count: only terrain met after leaving it.
-        if (touching && airborne_) out_.touchedWall = true;
+        if (wall && airborne_) out_.touchedWall = true;
         if (!touching) airborne_ = true;
     }
     const bool still = rb && rb->velocity().Length() < 0.05f;

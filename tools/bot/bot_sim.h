@@ -81,13 +81,14 @@ struct Outcome
     int kills = 0;
     int enemies = 0;
     bool died = false;
-    bool screenExit = false;  ///< died leaving the screen
-    bool dartHit = false;     ///< died any other way (a dart)
-    bool rested = false;      ///< came to rest with enemies left and none able to reach her
-    bool timedOut = false;    ///< neither decided nor at rest within the limit
-    bool touchedWall = false; ///< touched terrain between the launch and the last kill
-    float miss = 0;           ///< closest approach to a surviving enemy, beyond its reach
-    int64_t frames = 0;       ///< frames this evaluation ran (the replayed steps included)
+    bool screenExit = false; ///< died leaving the screen
+    bool dartHit = false;    ///< died any other way (a dart)
+    bool rested = false;     ///< came to rest with enemies left and none able to reach her
+    bool timedOut = false;   ///< neither decided nor at rest within the limit
+    bool touchedWall =
+        false;          ///< met a wall (terrain pushing her sideways) between the launch and the last kill
+    float miss = 0;     ///< closest approach to a surviving enemy, beyond its reach
+    int64_t frames = 0; ///< frames this evaluation ran (the replayed steps included)
     int64_t decidedFrame = 0; ///< instance frame at which it was decided
     std::string error;        ///< the replay did not reach the same aim (the game is not deterministic)
 
