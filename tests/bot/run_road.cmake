@@ -1,7 +1,7 @@
 # Runs kest-bot (BOT) from the hall over main levels 1-3 of ASSETS, recording the road into OUT, and
 # checks that it won them, passed the game states a player passes and arrived at level 4.
 set(ENV{KEST_ASSETS} ${ASSETS})
-execute_process(COMMAND ${BOT} --mode main --levels 1-3 --through-ui --jobs 2 --record ${OUT}
+execute_process(COMMAND ${BOT} --mode main --levels 1-3 --through-ui --jobs 2 --max-seconds 20 --record ${OUT}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT rc EQUAL 0)
