@@ -145,6 +145,7 @@ TEST(BotReport, ARoadListsTheStatesOfEachLevelAndWhereItArrived)
     road.levels[0].verdict = kbot::Verdict::Won;
     road.levels[0].states = {S::Hall, S::Loading, S::Play, S::OverLoading, S::Over};
     road.next = 2;
+    road.loaded = 2;
     road.reachedNext = true;
     road.nextStates = {S::Loading, S::Play};
     road.states = {S::Hall, S::Loading, S::Play, S::OverLoading, S::Over, S::Loading, S::Play};
@@ -159,6 +160,9 @@ TEST(BotReport, ARoadListsTheStatesOfEachLevelAndWhereItArrived)
     EXPECT_EQ(j["next"]["reached"], true);
     EXPECT_EQ(j["states"].size(), 7u);
 
+    road.loaded = 1; // past the end of a table of one level
+    EXPECT_EQ(kbot::RoadLines(road).substr(0, 71),
+              "level 2: none in the table; level 1 loaded again, the hero can be aimed");
     road.reachedNext = false;
     road.why = "level 2: the hero could not be aimed within 15 s";
     road.nextStates = {S::Loading};

@@ -27,6 +27,7 @@ TEST(RoadTest, PlaysFromTheHallThroughTheOverScreenToTheNextLevel)
     EXPECT_EQ(road.levels[1].states, (std::vector<S>{S::Loading, S::Play, S::OverLoading, S::Over}));
     EXPECT_TRUE(road.reachedNext) << road.why;
     EXPECT_EQ(road.next, kDarts);
+    EXPECT_EQ(road.loaded, kDarts);
     EXPECT_EQ(road.nextStates, (std::vector<S>{S::Loading, S::Play}));
     EXPECT_EQ(road.states.size(), 11u);
     // The second level's candidates replayed the whole road so far, the first level included.

@@ -173,10 +173,11 @@ std::string SummaryLine(const std::vector<LevelReport>& reports)
 std::string RoadLines(const RoadReport& road)
 {
     std::string s = "level " + std::to_string(road.next) + ": ";
-    if (road.reachedNext)
-        s += road.nextStates.empty() || road.nextStates.back() != kest::GameStatus::Hall
-                 ? "loaded, the hero can be aimed"
-                 : "none in the table; back in the hall";
+    if (road.reachedNext && road.loaded == road.next)
+        s += "loaded, the hero can be aimed";
+    else if (road.reachedNext)
+        s += "none in the table; level " + std::to_string(road.loaded) +
+             " loaded again, the hero can be aimed";
     else
         s += "not reached" + (road.why.empty() ? "" : " (" + road.why + ")");
     if (!road.nextStates.empty()) s += "\n  states: " + StatesText(road.nextStates);
@@ -231,8 +232,10 @@ std::string ReportJson(const BotCommandLine& cl, int jobs, const std::vector<Lev
                           {"wallSeconds", wallSeconds}};
     if (road)
     {
-        nlohmann::json next = {
-            {"level", road->next}, {"reached", road->reachedNext}, {"states", names(road->nextStates)}};
+        nlohmann::json next = {{"level", road->next},
+                               {"loaded", road->loaded},
+                               {"reached", road->reachedNext},
+                               {"states", names(road->nextStates)}};
         if (!road->why.empty()) next["why"] = road->why;
         out["throughUi"] = true;
         out["next"] = next;

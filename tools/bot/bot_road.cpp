@@ -1,5 +1,6 @@
 #include "bot_road.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,7 +28,7 @@ namespace
 
 constexpr int kBootFrames = 120;  ///< from the boot until the hall is open
 constexpr int kPressFrames = 600; ///< for a button to become pressable
-constexpr int kLeaveFrames = 600; ///< from the continue until the next level loads
+constexpr int kLeaveFrames = 600; ///< from the continue until the level goes down
 
 template <class T>
 T* OpenScreen(BotGame& game, const char* path)
@@ -240,23 +241,13 @@ RoadReport RunRoad(const std::vector<int>& levels, Evaluator& evaluator, const R
         mark = end > mark ? end : game.states().size();
     }
 
-    // The level after the last: loaded once its hero can be aimed. Past the table's end the game has
-    // no level to load and goes back to the hall.
-    if (road.next <= int(rows.size()))
-    {
-        LevelStart next;
-        StartResult reached = AwaitAim(game, road.next, options.plan.limits, next, why);
-        road.reachedNext = reached == StartResult::Ready;
-        if (!road.reachedNext) road.why = "level " + std::to_string(road.next) + ": " + why;
-    }
-    else
-    {
-        for (int f = 0; f < kLeaveFrames && game.status() != GameStatus::Hall; ++f) game.Wait(1);
-        road.reachedNext = game.status() == GameStatus::Hall;
-        if (!road.reachedNext)
-            road.why = "after the table's last level the game stays in " +
-                       std::string(kest::GameStatusName(game.status()));
-    }
+    // The level after the last: loaded once its hero can be aimed. Past the table's end the game keeps
+    // its last level, and plays it again.
+    road.loaded = std::min(road.next, int(rows.size()));
+    LevelStart next;
+    StartResult reached = AwaitAim(game, road.loaded, options.plan.limits, next, why);
+    road.reachedNext = reached == StartResult::Ready;
+    if (!road.reachedNext) road.why = "level " + std::to_string(road.loaded) + ": " + why;
     road.nextStates = StatesSince(game, mark);
     road.states = StatesSince(game, 0);
 

@@ -17,7 +17,8 @@ struct RoadReport
 {
     std::vector<LevelReport> levels; ///< one per level asked for; those never reached are Failed
     int next = 0;                    ///< the level after the last one asked for
-    bool reachedNext = false;        ///< its hero could be aimed (or the table ended and the game moved on)
+    int loaded = 0;                  ///< the level the game loads after the last (past the table: its last)
+    bool reachedNext = false;        ///< that level's hero could be aimed
     std::string why;                 ///< why the road stopped short of that
     std::vector<kest::GameStatus> nextStates; ///< states from the last continue until the road ended
     std::vector<kest::GameStatus> states;     ///< every state passed, from the boot
