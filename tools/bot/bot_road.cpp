@@ -142,48 +142,32 @@ std::string StatesText(const std::vector<GameStatus>& states)
     return s;
 }
 
-RoadReport RunRoad(const std::vector<int>& levels, Evaluator& evaluator, const RunOptions& options)
+namespace
 {
-    RoadReport road;
-    road.levels.resize(levels.size());
-    for (size_t i = 0; i < levels.size(); ++i) road.levels[i].level = levels[i];
-    road.next = levels.empty() ? 1 : levels.back() + 1;
-    // From level `from` on nothing is played: the first gets `verdict` and the reason, the others are
-    // not reached.
-    auto stop = [&road](size_t from, Verdict verdict, const std::string& why)
-    {
-        road.why = why;
-        for (size_t i = from; i < road.levels.size(); ++i)
-        {
-            road.levels[i].verdict = i == from ? verdict : Verdict::Failed;
-            road.levels[i].why = i == from ? why : "not reached";
-        }
-    };
-    std::string why;
-    if (!CheckRoadLevels(levels, why))
-    {
-        stop(0, Verdict::Failed, why);
-        return road;
-    }
 
-    BotGame game(options.seed, nullptr, options.assets);
-    if (!game.Boot(why))
+/// From level `from` on nothing more is played: that level gets `verdict` and the reason, the ones
+/// after it are not reached. Always false.
+bool Stop(RoadReport& road, size_t from, Verdict verdict, const std::string& why)
+{
+    road.why = why;
+    for (size_t i = from; i < road.levels.size(); ++i)
     {
-        stop(0, Verdict::Failed, why);
-        return road;
+        road.levels[i].verdict = i == from ? verdict : Verdict::Failed;
+        road.levels[i].why = i == from ? why : "not reached";
     }
-    for (int i = 0; i < kBootFrames && game.status() != GameStatus::Hall; ++i) game.Wait(1);
-    kest::GameMain* gm = game.gm();
-    if (!gm || game.status() != GameStatus::Hall)
-    {
-        stop(0, Verdict::Failed, "the game never reached its hall");
-        return road;
-    }
+    return false;
+}
+
+/// Walks the road in `game` (booted, in its hall); false where it stopped short.
+bool Walk(BotGame& game, Evaluator& evaluator, const RunOptions& options, RoadReport& road)
+{
+    std::string why;
     // A road with a gap cannot be walked: nothing is played when a level is missing.
+    kest::GameMain* gm = game.gm();
     const auto& rows = gm->tables.taskCfg.taskStructs;
-    for (size_t i = 0; i < levels.size(); ++i)
+    for (size_t i = 0; i < road.levels.size(); ++i)
     {
-        const int level = levels[i];
+        const int level = road.levels[i].level;
         std::string missing;
         if (level > int(rows.size()))
             missing = "the main table has " + std::to_string(rows.size()) + " levels";
@@ -191,18 +175,18 @@ RoadReport RunRoad(const std::vector<int>& levels, Evaluator& evaluator, const R
                  !gm->Assets || !gm->Assets->Exists(path))
             missing = "its template " + path + " does not exist";
         if (missing.empty()) continue;
-        stop(0, Verdict::Failed, "not played: level " + std::to_string(level) + " is missing");
+        Stop(road, 0, Verdict::Failed, "not played: level " + std::to_string(level) + " is missing");
         road.levels[i].verdict = Verdict::Missing;
         road.levels[i].why = missing;
         road.why = "level " + std::to_string(level) + ": " + missing;
-        return road;
+        return false;
     }
     if (!Press(
             game, "hall's start button", [&game] { return HallStartButton(game); }, kPressFrames, why))
-        return stop(0, Verdict::Failed, why), road;
+        return Stop(road, 0, Verdict::Failed, why);
 
     size_t mark = 0; // the first level's states begin at the hall
-    for (size_t i = 0; i < levels.size(); ++i)
+    for (size_t i = 0; i < road.levels.size(); ++i)
     {
         LevelReport& r = road.levels[i];
         const int64_t begun = game.frame();
@@ -210,45 +194,60 @@ RoadReport RunRoad(const std::vector<int>& levels, Evaluator& evaluator, const R
         start.seed = options.seed;
         start.assets = options.assets;
         StartResult reached = AwaitAim(game, r.level, options.plan.limits, start, why);
-        if (reached != StartResult::Ready) return stop(i, VerdictOf(reached), why), road;
+        if (reached != StartResult::Ready) return Stop(road, i, VerdictOf(reached), why);
         r.plan = PlanLevel(start, evaluator, options.plan);
-        if (!r.plan.error.empty()) return stop(i, Verdict::Failed, r.plan.error), road;
+        if (!r.plan.error.empty()) return Stop(road, i, Verdict::Failed, r.plan.error);
         PlayShot(game, start, r.plan.shot, options, r);
         r.gameSeconds = double(game.frame() - begun) / 60.0;
-        if (r.verdict != Verdict::Won)
-        {
-            const std::string what = r.verdict == Verdict::Lost
-                                         ? (r.plan.found ? "the real run lost although its simulation won"
-                                                         : "no winning shot found")
-                                         : r.why;
-            r.states = StatesSince(game, mark);
-            Verdict v = r.verdict;
-            return stop(i, v, what), road;
-        }
+        r.states = StatesSince(game, mark);
+        if (r.verdict == Verdict::Lost)
+            return Stop(road, i, r.verdict,
+                        r.plan.found ? "the real run lost although its simulation won"
+                                     : "no winning shot found");
+        if (r.verdict != Verdict::Won) return Stop(road, i, r.verdict, r.why);
         if (!Press(
                 game, "over screen's continue button", [&game] { return OverContinueButton(game); },
                 kPressFrames, why))
-            return stop(i, Verdict::Failed, why), road;
+            return Stop(road, i, Verdict::Failed, why);
         // The hero walks out; then the level goes down and the next one loads.
         for (int f = 0; f < kLeaveFrames && game.status() == GameStatus::OverLoading; ++f) game.Wait(1);
         if (game.status() == GameStatus::OverLoading)
-            return stop(i, Verdict::Stuck, "the level did not end within 10 s of the continue"), road;
-        // The level's states end where the next level's loading begins.
+            return Stop(road, i, Verdict::Stuck, "the level did not end within 10 s of the continue");
+        // The level's states end with its Over; the next level's begin with its Loading.
         size_t end = game.states().size();
         while (end > mark && game.states()[end - 1].status != GameStatus::Over) --end;
+        if (end == mark) end = game.states().size();
         r.states = StatesSince(game, mark);
-        r.states.resize(end > mark ? end - mark : r.states.size());
-        mark = end > mark ? end : game.states().size();
+        r.states.resize(end - mark);
+        mark = end;
     }
 
     // The level after the last: loaded once its hero can be aimed. Past the table's end the game keeps
     // its last level, and plays it again.
     road.loaded = std::min(road.next, int(rows.size()));
     LevelStart next;
-    StartResult reached = AwaitAim(game, road.loaded, options.plan.limits, next, why);
-    road.reachedNext = reached == StartResult::Ready;
-    if (!road.reachedNext) road.why = "level " + std::to_string(road.loaded) + ": " + why;
+    road.reachedNext = AwaitAim(game, road.loaded, options.plan.limits, next, why) == StartResult::Ready;
     road.nextStates = StatesSince(game, mark);
+    if (!road.reachedNext) road.why = "level " + std::to_string(road.loaded) + ": " + why;
+    return road.reachedNext;
+}
+
+} // namespace
+
+RoadReport RunRoad(const std::vector<int>& levels, Evaluator& evaluator, const RunOptions& options)
+{
+    RoadReport road;
+    road.levels.resize(levels.size());
+    for (size_t i = 0; i < levels.size(); ++i) road.levels[i].level = levels[i];
+    road.next = levels.empty() ? 1 : levels.back() + 1;
+    std::string why;
+    if (!CheckRoadLevels(levels, why)) return Stop(road, 0, Verdict::Failed, why), road;
+    BotGame game(options.seed, nullptr, options.assets);
+    if (!game.Boot(why)) return Stop(road, 0, Verdict::Failed, why), road;
+    for (int i = 0; i < kBootFrames && game.status() != GameStatus::Hall; ++i) game.Wait(1);
+    if (!game.gm() || game.status() != GameStatus::Hall)
+        return Stop(road, 0, Verdict::Failed, "the game never reached its hall"), road;
+    Walk(game, evaluator, options, road);
     road.states = StatesSince(game, 0);
 
     if (road.reachedNext && !options.recordDir.empty())
