@@ -50,6 +50,25 @@ TEST(RoadTest, PlaysFromTheHallThroughTheOverScreenToTheNextLevel)
     std::filesystem::remove_all(o.recordDir);
 }
 
+TEST(RoadTest, ALostLevelEndsTheRoadOnItsOverScreen)
+{
+    // With no time to plan past the first guess, the bank level's straight arc is played and lost.
+    kbot::Evaluator ev(1);
+    kbot::RunOptions o = FixtureRun();
+    o.plan.maxSeconds = 1e-6;
+    kbot::RoadReport road = kbot::RunRoad({kRaised, kLedge, kDarts, kBank, kPerch}, ev, o);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(road.levels[i].verdict, kbot::Verdict::Won) << road.levels[i].why;
+    EXPECT_EQ(road.levels[3].verdict, kbot::Verdict::Lost);
+    EXPECT_EQ(road.levels[3].why, "no winning shot found");
+    EXPECT_EQ(road.levels[3].states, (std::vector<S>{S::Loading, S::Play, S::OverLoading}));
+    EXPECT_EQ(road.levels[4].verdict, kbot::Verdict::Failed);
+    EXPECT_EQ(road.levels[4].why, "not reached");
+    EXPECT_FALSE(road.reachedNext);
+    EXPECT_EQ(road.why, "no winning shot found");
+    ASSERT_FALSE(road.states.empty());
+    EXPECT_EQ(road.states.back(), S::OverLoading);
+}
+
 TEST(RoadTest, ARoadWithAMissingLevelPlaysNothing)
 {
     kbot::Evaluator ev(1);
