@@ -1,5 +1,6 @@
 #include "engine/render/virtual_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game.h"
@@ -36,6 +37,13 @@ void VirtualCamera::OnDisable()
     if (RenderSystem* rs = Existing()) rs->Unregister(this);
 }
 
+// The view centre on one axis that keeps [centre - half, centre + half] inside [lo, hi].
+static float Confined(float centre, float half, float lo, float hi)
+{
+    if (hi - lo <= 2 * half) return (lo + hi) / 2;
+    return std::clamp(centre, lo + half, hi - half);
+}
+
 void VirtualCamera::UpdateState(float dt, float aspect)
 {
     Transform* target = follow.Get();
@@ -49,6 +57,11 @@ void VirtualCamera::UpdateState(float dt, float aspect)
     float halfH = orthographicSize, halfW = orthographicSize * aspect;
     Vec3 desired{t.x - (screenPosition.x - 0.5f) * 2 * halfW, t.y - (screenPosition.y - 0.5f) * 2 * halfH,
                  t.z - followDistance};
+    if (confine)
+    {
+        desired.x = Confined(desired.x, halfW, confineMin.x, confineMax.x);
+        desired.y = Confined(desired.y, halfH, confineMin.y, confineMax.y);
+    }
     if (snap_)
         state_ = desired;
     else

@@ -35,6 +35,11 @@ public:
     float followDistance = 10;
     /// Seconds to blend into this camera; negative: the brain's default.
     float blendTime = -1;
+    /// Keeps the view inside the world rectangle confineMin..confineMax (centred on an axis where the
+    /// rectangle is smaller than the view), so a close follow never shows past the scene's edges.
+    bool confine = false;
+    Vec2 confineMin{0, 0};
+    Vec2 confineMax{0, 0};
 
     /// The camera position this virtual camera wants now (world).
     Vec3 statePosition() const { return state_; }

@@ -117,6 +117,40 @@ TEST_F(VirtualCameras, FollowHoldsTheTargetAtTheFramedScreenPoint)
     EXPECT_NEAR(CamPos().x, before.x + 0.95f, 0.02f);
 }
 
+TEST_F(VirtualCameras, ConfinedFollowKeepsTheViewInsideItsRectangle)
+{
+    ke::GameObject* hero = scene().CreateObject("Hero");
+    auto* over = MakeVcam("OverCam", 20, {0, 0}, 6); // view 6.75 x 12 world units (half sizes 3.375, 6)
+    over->follow = hero->transform();
+    over->confine = true;
+    over->confineMin = {-5, -8.889f};
+    over->confineMax = {5, 8.889f};
+    struct Case
+    {
+        ke::Vec2 hero, cam;
+    };
+    const Case cases[] = {
+        {{0, 0}, {0, 0}},                       // well inside: plain follow
+        {{4.8f, 1}, {5 - 3.375f, 1}},           // at the right edge: the view stops at x = 5
+        {{-9, -9}, {-5 + 3.375f, -8.889f + 6}}, // past a corner: both axes stop
+    };
+    for (const Case& c : cases)
+    {
+        hero->transform()->SetPosition({c.hero.x, c.hero.y, 0});
+        over->SnapToTarget();
+        h.RunFrames(1);
+        EXPECT_NEAR(CamPos().x, c.cam.x, 1e-4f) << c.hero.x;
+        EXPECT_NEAR(CamPos().y, c.cam.y, 1e-4f) << c.hero.y;
+    }
+    // A rectangle narrower than the view centres it on that axis.
+    over->confineMin = {-1, -20};
+    over->confineMax = {3, 20};
+    hero->transform()->SetPosition({-4, 2, 0});
+    h.RunFrames(1);
+    EXPECT_NEAR(CamPos().x, 1, 1e-4f);
+    EXPECT_NEAR(CamPos().y, 2, 1e-4f);
+}
+
 TEST_F(VirtualCameras, ImpulsesShakeAroundThePoseAndDieOut)
 {
     MakeVcam("CMvcam2", 10, {0, 0});
