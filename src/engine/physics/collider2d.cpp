@@ -240,6 +240,7 @@ void Collider2D::Rebuild(bool force)
                 SetPolygon(*static_cast<b2PolygonShape*>(s), d.points);
         }
         body_->SetTransform(body_->GetPosition(), body_->GetAngle()); // refits the broad-phase boxes
+        passDirty_ = true;
     }
     else
     {
@@ -295,6 +296,7 @@ void Collider2D::CreateFixtures(const std::vector<ShapeDesc>& shapes)
     }
     appliedMaterial_ = material_.get();
     materialVersion_ = material_ ? material_->version() : 0;
+    passDirty_ = true;
 }
 
 void Collider2D::DestroyFixtures()
@@ -329,6 +331,7 @@ void Collider2D::ApplyMaterial()
 void Collider2D::ApplyFilter()
 {
     layer_ = gameObject()->layer();
+    passDirty_ = true;
     for (b2Fixture* f : fixtures_) f->Refilter();
     if (body_) body_->SetAwake(true);
 }

@@ -5,6 +5,7 @@
 // body. A disabled collider is out of every contact and query.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -113,6 +114,23 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class Rigidbody2D;
+    friend class ContactTracker;
+    /// The body's pose as the last trigger pass saw it.
+    struct PassPose
+    {
+        float x = 0, y = 0, s = 0, c = 1;
+        int type = -1;
+        bool enabled = false;
+        /// Bit for bit: any change at all counts.
+        bool Same(const PassPose& o) const
+        {
+            return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(o.x) &&
+                   std::bit_cast<uint32_t>(y) == std::bit_cast<uint32_t>(o.y) &&
+                   std::bit_cast<uint32_t>(s) == std::bit_cast<uint32_t>(o.s) &&
+                   std::bit_cast<uint32_t>(c) == std::bit_cast<uint32_t>(o.c) && type == o.type &&
+                   enabled == o.enabled;
+        }
+    };
     void AttachTo(b2Body* body, Rigidbody2D* rb, uint32_t serial);
     void AttachStatic(uint32_t serial);
     void Detach();
@@ -148,6 +166,11 @@ private:
     mutable bool handlersKnown_ = false;
     mutable uint32_t handlersKey_[2] = {0, 0};
     mutable const GameObject* handlersBodyObject_ = nullptr;
+    // For the trigger pass: what it saw last, and whether shapes, filter or serial changed since.
+    PassPose passPose_;
+    bool passDirty_ = true;
+    bool passMoved_ = true;   // changed before the running pass
+    uint64_t pairedStep_ = 0; // the last pass that began with this collider in a trigger pair
 };
 
 } // namespace ke

@@ -200,12 +200,59 @@ void ContactTracker::EndTriggerPairs(uint32_t serial)
     }
 }
 
+void ContactTracker::MarkChanges(const std::vector<Collider2D*>& colliders)
+{
+    changed_.Clear();
+    for (Collider2D* c : colliders)
+    {
+        b2Body* b = c->body();
+        if (!b || c->fixtures().empty()) continue;
+        const b2Transform& xf = b->GetTransform();
+        const Collider2D::PassPose pose{xf.p.x, xf.p.y, xf.q.s, xf.q.c, int(b->GetType()), b->IsEnabled()};
+        c->passMoved_ = c->passDirty_ || !pose.Same(c->passPose_);
+        if (!c->passMoved_) continue;
+        c->passDirty_ = false;
+        c->passPose_ = pose;
+        if (!pose.enabled) continue; // out of the broad phase: nothing meets it
+        for (b2Fixture* f : c->fixtures())
+            for (int32 child = 0, n = f->GetShape()->GetChildCount(); child < n; ++child)
+            {
+                b2AABB box;
+                f->GetShape()->ComputeAABB(&box, xf, child);
+                changed_.Mark(box, c->layer());
+            }
+    }
+}
+
+bool ContactTracker::NearChange(const Collider2D* t) const
+{
+    const uint32_t mask = world_.GetLayerCollisionMask(t->layer());
+    const b2Transform& xf = t->body()->GetTransform();
+    for (b2Fixture* f : t->fixtures())
+        for (int32 child = 0, n = f->GetShape()->GetChildCount(); child < n; ++child)
+        {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, xf, child);
+            if (changed_.Touches(box, mask)) return true;
+        }
+    return false;
+}
+
 void ContactTracker::RunTriggerPass(const std::vector<Collider2D*>& colliders, uint64_t step)
 {
+    // A trigger in no pair that stayed as it was finds something new only where a shape of a layer it
+    // meets moved, appeared or changed its filter since the last pass: the others skip their queries.
+    MarkChanges(colliders);
+    for (auto& [key, pair] : triggers_)
+        for (const Ref<Collider2D>* side : {&pair.a, &pair.b})
+            if (Collider2D* c = side->Get()) c->pairedStep_ = step;
+    const bool all = testAll_;
+    testAll_ = false;
     const b2BroadPhase& bp = world_.box2d().GetContactManager().m_broadPhase;
     for (Collider2D* t : colliders)
     {
         if (!t->isTrigger() || !t->IsAlive() || t->fixtures().empty() || !t->body()->IsEnabled()) continue;
+        if (!all && t->pairedStep_ != step && !t->passMoved_ && !NearChange(t)) continue;
         const b2Transform& xf = t->body()->GetTransform();
         for (b2Fixture* f : t->fixtures())
             for (int32 child = 0, n = f->GetShape()->GetChildCount(); child < n; ++child)

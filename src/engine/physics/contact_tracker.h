@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/physics/changed_cells.h"
 #include "engine/physics/contacts.h"
 
 namespace ke
@@ -29,8 +30,12 @@ public:
 
     /// Queues stays for collision pairs that touched before this step and still do.
     void CollectStays(uint64_t step);
-    /// Tests every trigger against what its shapes overlap; queues enter/stay/exit.
+    /// Tests every trigger against what its shapes overlap; queues enter/stay/exit. A trigger in no pair
+    /// whose shapes meet nothing that moved or changed since the last pass is left out: it would find
+    /// nothing new.
     void RunTriggerPass(const std::vector<Collider2D*>& colliders, uint64_t step);
+    /// Makes the next pass test every trigger (the layer matrix changed).
+    void TestAllTriggers() { testAll_ = true; }
     /// Delivers everything queued so far. Events raised meanwhile wait for the next delivery.
     void Deliver();
 
@@ -81,6 +86,8 @@ private:
     void AddPoints(Event& e, b2Contact* contact, bool flip) const;
     void DeliverSide(const Event& e, const Ref<Collider2D>& self, const Ref<Collider2D>& other, bool isB);
     static bool Wants(const Collider2D* c, bool trigger);
+    void MarkChanges(const std::vector<Collider2D*>& colliders);
+    bool NearChange(const Collider2D* t) const;
 
     PhysicsWorld& world_;
     std::unordered_map<uint64_t, CollisionPair> collisions_;
@@ -88,6 +95,8 @@ private:
     std::vector<Event> queue_;
     std::vector<Event> delivering_;
     std::vector<Event> passEvents_; // enters and stays of the running pass, queued after its exits
+    ChangedCells changed_;          // where something moved or changed since the last pass
+    bool testAll_ = true;
 };
 
 /// The collider a fixture belongs to.

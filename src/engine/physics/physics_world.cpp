@@ -94,6 +94,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore)
 {
     if (a < 0 || a > 31 || b < 0 || b > 31 || matrix_.Collides(a, b) != ignore) return;
     matrix_.SetIgnore(a, b, ignore);
+    contacts_->TestAllTriggers();
     for (Collider2D* c : colliders_)
         if (c->layer() == a || c->layer() == b) c->ApplyFilter();
 }
@@ -102,6 +103,7 @@ void PhysicsWorld::ApplyLayers(const PhysicsLayers& layers)
 {
     layers.ApplyNames(game_.scene.layers());
     matrix_ = layers.matrix;
+    contacts_->TestAllTriggers();
     for (Collider2D* c : colliders_) c->ApplyFilter();
 }
 
@@ -166,6 +168,7 @@ void PhysicsWorld::RenewSerials(Rigidbody2D* rb)
         {
             contacts_->EndTriggerPairs(c->serial_);
             c->serial_ = NextSerial();
+            c->passDirty_ = true; // its pairs enter again
         }
 }
 

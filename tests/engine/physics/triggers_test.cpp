@@ -164,5 +164,83 @@ TEST_F(TriggerTest, LayerMatrixAppliesToTriggers)
     EXPECT_EQ(rt->Changes(), (std::vector<std::string>{"TriggerEnter:O", "TriggerExit:O"}));
 }
 
+// A trigger that nothing has touched for a while is left out of the pass until something near it
+// changes; every kind of change must still be noticed.
+struct QuietChange
+{
+    const char* name;
+    Body other;
+    Vec2 at; ///< where the other object starts (the trigger is a unit box at the origin)
+    std::function<void(ke::GameObject*trigger, ke::GameObject*other, ke::PhysicsWorld&world)> before, change;
+};
+
+class QuietTrigger : public PhysicsTest, public ::testing::WithParamInterface<QuietChange>
+{
+};
+
+TEST_P(QuietTrigger, NoticesTheChange)
+{
+    const QuietChange& c = GetParam();
+    ke::GameObject* t = Box("T", {0, 0}, {1, 1}, Body::None, true);
+    ke::GameObject* o = Box("O", c.at, {1, 1}, c.other);
+    if (auto* rb = o->GetComponent<ke::Rigidbody2D>()) rb->SetGravityScale(0);
+    if (c.before) c.before(t, o, world());
+    auto* rt = t->AddComponent<Recorder>();
+    Steps(40); // long enough for a body at rest to fall asleep
+    ASSERT_TRUE(rt->events.empty());
+    c.change(t, o, world());
+    Steps(2);
+    EXPECT_EQ(rt->Changes(), std::vector<std::string>{"TriggerEnter:O"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, QuietTrigger,
+    ::testing::Values(QuietChange{"SleepingBodyPushedIn",
+                                  Body::Dynamic,
+                                  {3, 0},
+                                  nullptr,
+                                  [](auto*, ke::GameObject* o, auto&) {
+                                      o->GetComponent<ke::Rigidbody2D>()->SetVelocity({-125, 0});
+                                  }},
+                      QuietChange{"KinematicBodyPlacedOnIt",
+                                  Body::Kinematic,
+                                  {3, 0},
+                                  nullptr,
+                                  [](auto*, ke::GameObject* o, auto&) {
+                                      o->transform()->SetPosition({0.5f, 0, 0});
+                                  }},
+                      QuietChange{"TriggerPlacedOnASleepingBody",
+                                  Body::Dynamic,
+                                  {3, 0},
+                                  nullptr,
+                                  [](ke::GameObject* t, auto*, auto&) {
+                                      t->transform()->SetPosition({2.5f, 0, 0});
+                                  }},
+                      QuietChange{"ColliderGrowsIntoIt",
+                                  Body::Kinematic,
+                                  {1.5f, 0},
+                                  nullptr,
+                                  [](auto*, ke::GameObject* o, auto&) {
+                                      o->GetComponent<ke::BoxCollider2D>()->SetSize({3, 1});
+                                  }},
+                      QuietChange{"OtherMovesToAMetLayer",
+                                  Body::Kinematic,
+                                  {0.3f, 0},
+                                  [](ke::GameObject* t, ke::GameObject* o, ke::PhysicsWorld& w)
+                                  {
+                                      t->SetLayer(8);
+                                      o->SetLayer(10);
+                                      w.IgnoreLayerCollision(8, 10);
+                                  },
+                                  [](auto*, ke::GameObject* o, auto&) { o->SetLayer(9); }},
+                      QuietChange{"BodySimulatedAgain",
+                                  Body::Kinematic,
+                                  {0.3f, 0},
+                                  [](auto*, ke::GameObject* o, auto&)
+                                  { o->GetComponent<ke::Rigidbody2D>()->SetSimulated(false); },
+                                  [](auto*, ke::GameObject* o, auto&)
+                                  { o->GetComponent<ke::Rigidbody2D>()->SetSimulated(true); }}),
+    [](const ::testing::TestParamInfo<QuietChange>& i) { return std::string(i.param.name); });
+
 } // namespace
 } // namespace kt

@@ -1,0 +1,91 @@
+// ChangedCells: a coarse, hashed record of where in the plane shapes of which layers changed, for
+// skipping work that only matters near a change. Internal to the physics module.
+#pragma once
+
+#include <box2d/b2_collision.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace ke
+{
+
+class ChangedCells
+{
+public:
+    static constexpr float kCellSize = 0.5f;
+    static constexpr float kMargin = 0.01f; // boxes grow by this: shapes a hair apart count as touching
+
+    void Clear()
+    {
+        for (uint32_t i : touched_) cells_[i] = 0;
+        touched_.clear();
+        everywhere_ = 0;
+    }
+    /// Records a change of a shape on `layer` inside `box`.
+    void Mark(const b2AABB& box, int layer)
+    {
+        const uint32_t bit = uint32_t(1) << (layer & 31);
+        if (everywhere_ & bit) return;
+        Cells c(box);
+        if (!c.valid || c.count() > kMaxCells)
+        {
+            everywhere_ |= bit; // a huge (or broken) box: a change anywhere
+            return;
+        }
+        for (int32_t y = c.y0; y <= c.y1; ++y)
+            for (int32_t x = c.x0; x <= c.x1; ++x)
+            {
+                uint32_t& m = cells_[Hash(x, y)];
+                if (!m) touched_.push_back(Hash(x, y));
+                m |= bit;
+            }
+    }
+    /// False only when no shape of a layer in `layerMask` changed anywhere in `box` (a true may come from
+    /// a cell shared by hashing).
+    bool Touches(const b2AABB& box, uint32_t layerMask) const
+    {
+        if (everywhere_ & layerMask) return true;
+        Cells c(box);
+        if (!c.valid || c.count() > kMaxCells) return touched_.size() || everywhere_;
+        for (int32_t y = c.y0; y <= c.y1; ++y)
+            for (int32_t x = c.x0; x <= c.x1; ++x)
+                if (cells_[Hash(x, y)] & layerMask) return true;
+        return false;
+    }
+
+private:
+    static constexpr uint32_t kCells = 4096;
+    static constexpr int64_t kMaxCells = 256;
+    struct Cells
+    {
+        int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+        bool valid = false;
+        explicit Cells(const b2AABB& b)
+        {
+            const float lx = (b.lowerBound.x - kMargin) / kCellSize,
+                        ly = (b.lowerBound.y - kMargin) / kCellSize;
+            const float ux = (b.upperBound.x + kMargin) / kCellSize,
+                        uy = (b.upperBound.y + kMargin) / kCellSize;
+            constexpr float kFar = 1e8f; // beyond this (or not a number) there is no cell range
+            if (!(lx >= -kFar && ly >= -kFar && ux <= kFar && uy <= kFar && lx <= ux && ly <= uy)) return;
+            x0 = int32_t(std::floor(lx));
+            y0 = int32_t(std::floor(ly));
+            x1 = int32_t(std::floor(ux));
+            y1 = int32_t(std::floor(uy));
+            valid = true;
+        }
+        int64_t count() const { return int64_t(x1 - x0 + 1) * int64_t(y1 - y0 + 1); }
+    };
+    static uint32_t Hash(int32_t x, int32_t y)
+    {
+        return ((uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u)) & (kCells - 1);
+    }
+
+    uint32_t cells_[kCells] = {}; // per cell, the layers of the shapes that changed there
+    std::vector<uint32_t> touched_;
+    uint32_t everywhere_ = 0;
+};
+
+} // namespace ke
