@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <bit>
 #include <cmath>
 
 #include "engine/assets/asset_loader.h"
@@ -326,6 +327,11 @@ void PhysicsWorld::SyncTransforms()
 
 // [SECTION] Step
 
+static bool SameBits(float a, float b)
+{
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
 void PhysicsWorld::WriteBack()
 {
     for (Rigidbody2D* rb : bodies_)
@@ -346,6 +352,11 @@ void PhysicsWorld::WriteBack()
         Transform* t = rb->transform();
         const b2Vec2 p = b->GetPosition();
         const float angle = b->GetAngle();
+        // Awake but where we left it, and nothing touched the transform since: writing again would
+        // change nothing.
+        if (t->version() == rb->wroteVersion_ && SameBits(p.x, rb->writtenPosition_.x) &&
+            SameBits(p.y, rb->writtenPosition_.y) && SameBits(angle, rb->writtenAngle_))
+            continue;
         const bool turned = angle != rb->writtenAngle_;
         // A turn about z only: the half-angle quaternion, no Euler conversion.
         const Quat q(0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
@@ -360,7 +371,8 @@ void PhysicsWorld::WriteBack()
             if (turned) t->SetLocalRotation(q);
         }
         rb->writtenAngle_ = angle;
-        rb->seenVersion_ = t->version();
+        rb->writtenPosition_ = {p.x, p.y};
+        rb->seenVersion_ = rb->wroteVersion_ = t->version();
         rb->wroteStep_ = stepIndex_;
     }
     // Colliders on moved bodies (their own objects and children) moved with them: nothing to sync.

@@ -129,8 +129,10 @@ private:
     Vec2 moveTarget_;
     float rotateTarget_ = 0; // radians
     bool moving_ = false;
-    uint64_t wroteStep_ = 0;   // the step whose pose was last written to the transform
-    float writtenAngle_ = NAN; // radians, as last written
+    uint64_t wroteStep_ = 0;    // the step whose pose was last written to the transform
+    float writtenAngle_ = NAN;  // radians, as last written
+    Vec2 writtenPosition_;      // as last written
+    uint32_t wroteVersion_ = 0; // the transform's version right after that write
     Vec2 savedVelocity_;
     float savedAngular_ = 0;
 };
