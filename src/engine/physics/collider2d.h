@@ -115,7 +115,7 @@ private:
     friend class PhysicsWorld;
     friend class Rigidbody2D;
     friend class ContactTracker;
-    /// The body's pose as the last trigger pass saw it.
+    /// A body's pose as the trigger pass saw it.
     struct PassPose
     {
         float x = 0, y = 0, s = 0, c = 1;
@@ -142,35 +142,35 @@ private:
     void ApplyMaterial();
     void ApplyFilter();
 
-    bool isTrigger_ = false;
-    Vec2 offset_;
-    PhysicsMaterialPtr material_;
-
-    PhysicsWorld* world_ = nullptr;
-    b2Body* body_ = nullptr; // the body the fixtures hang on
-    bool ownsBody_ = false;  // a static body of its own
-    int registryIndex_ = -1; // slot in the world's list of colliders
-    Ref<Rigidbody2D> rigidbody_;
+    // Read by every step's sync, write-back and trigger pass: kept together.
+    b2Body* body_ = nullptr;           // the body the fixtures hang on
     Rigidbody2D* ownerBody_ = nullptr; // the same while attached; it detaches us before it goes
     std::vector<b2Fixture*> fixtures_;
-    std::vector<ShapeDesc> built_; // what the fixtures were made from
-    Affine2 toBody_;
     uint32_t serial_ = 0;
     uint32_t seenVersion_ = 0;
+    int layer_ = 0;
+    bool isTrigger_ = false;
+    bool shapeDirty_ = true;
+    bool passDirty_ = true;   // shapes, filter or serial changed since the last trigger pass
+    bool passMoved_ = true;   // changed before the running pass
+    PassPose passPose_;       // the body's pose as the last trigger pass saw it
+    uint64_t pairedStep_ = 0; // the last pass that began with this collider in a trigger pair
+
+    Vec2 offset_;
+    PhysicsMaterialPtr material_;
+    PhysicsWorld* world_ = nullptr;
+    bool ownsBody_ = false; // a static body of its own
+    bool attached_ = false;
+    int registryIndex_ = -1; // slot in the world's list of colliders
+    Ref<Rigidbody2D> rigidbody_;
+    std::vector<ShapeDesc> built_; // what the fixtures were made from
+    Affine2 toBody_;
     uint32_t materialVersion_ = 0;
     const PhysicsMaterial2D* appliedMaterial_ = nullptr;
-    int layer_ = 0;
-    bool attached_ = false;
-    bool shapeDirty_ = true;
     mutable uint8_t handlers_ = 0;
     mutable bool handlersKnown_ = false;
     mutable uint32_t handlersKey_[2] = {0, 0};
     mutable const GameObject* handlersBodyObject_ = nullptr;
-    // For the trigger pass: what it saw last, and whether shapes, filter or serial changed since.
-    PassPose passPose_;
-    bool passDirty_ = true;
-    bool passMoved_ = true;   // changed before the running pass
-    uint64_t pairedStep_ = 0; // the last pass that began with this collider in a trigger pair
 };
 
 } // namespace ke

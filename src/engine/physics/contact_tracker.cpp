@@ -203,12 +203,14 @@ void ContactTracker::EndTriggerPairs(uint32_t serial)
 void ContactTracker::MarkChanges(const std::vector<Collider2D*>& colliders)
 {
     changed_.Clear();
+    passTriggers_.clear();
     for (Collider2D* c : colliders)
     {
         b2Body* b = c->body();
         if (!b || c->fixtures().empty()) continue;
         const b2Transform& xf = b->GetTransform();
         const Collider2D::PassPose pose{xf.p.x, xf.p.y, xf.q.s, xf.q.c, int(b->GetType()), b->IsEnabled()};
+        if (c->isTrigger() && pose.enabled && c->IsAlive()) passTriggers_.push_back(c);
         c->passMoved_ = c->passDirty_ || !pose.Same(c->passPose_);
         if (!c->passMoved_) continue;
         c->passDirty_ = false;
@@ -249,9 +251,8 @@ void ContactTracker::RunTriggerPass(const std::vector<Collider2D*>& colliders, u
     const bool all = testAll_;
     testAll_ = false;
     const b2BroadPhase& bp = world_.box2d().GetContactManager().m_broadPhase;
-    for (Collider2D* t : colliders)
+    for (Collider2D* t : passTriggers_)
     {
-        if (!t->isTrigger() || !t->IsAlive() || t->fixtures().empty() || !t->body()->IsEnabled()) continue;
         if (!all && t->pairedStep_ != step && !t->passMoved_ && !NearChange(t)) continue;
         const b2Transform& xf = t->body()->GetTransform();
         for (b2Fixture* f : t->fixtures())

@@ -94,8 +94,9 @@ private:
     std::unordered_map<uint64_t, TriggerPair> triggers_;
     std::vector<Event> queue_;
     std::vector<Event> delivering_;
-    std::vector<Event> passEvents_; // enters and stays of the running pass, queued after its exits
-    ChangedCells changed_;          // where something moved or changed since the last pass
+    std::vector<Event> passEvents_;         // enters and stays of the running pass, queued after its exits
+    ChangedCells changed_;                  // where something moved or changed since the last pass
+    std::vector<Collider2D*> passTriggers_; // the triggers that take part in the running pass, in order
     bool testAll_ = true;
 };
 

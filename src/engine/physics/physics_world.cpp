@@ -334,6 +334,10 @@ static bool SameBits(float a, float b)
 
 void PhysicsWorld::WriteBack()
 {
+    // Bodies usually share a parent: its inverse is worked out once while the parent stays as it is.
+    const Transform* parent = nullptr;
+    uint32_t parentVersion = 0;
+    Mat4 toParent;
     for (Rigidbody2D* rb : bodies_)
     {
         b2Body* b = rb->body_;
@@ -360,9 +364,16 @@ void PhysicsWorld::WriteBack()
         const bool turned = angle != rb->writtenAngle_;
         // A turn about z only: the half-angle quaternion, no Euler conversion.
         const Quat q(0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
-        if (t->parent())
+        if (const Transform* up = t->parent())
         {
-            t->SetPosition({p.x, p.y, t->position().z});
+            const Vec3 world{p.x, p.y, t->position().z};
+            if (up != parent || up->version() != parentVersion)
+            {
+                parent = up;
+                parentVersion = up->version();
+                toParent = up->worldToLocal();
+            }
+            t->SetLocalPosition(toParent.MultiplyPoint(world)); // as SetPosition does
             if (turned) t->SetRotation(q);
         }
         else
