@@ -1,5 +1,6 @@
-// ChangedCells: a coarse, hashed record of where in the plane shapes of which layers changed, for
-// skipping work that only matters near a change. Internal to the physics module.
+// ChangedCells: a coarse, hashed record of where in the plane shapes changed, and of which kinds (a bit
+// per layer and body kind), for skipping work that only matters near a change. Internal to the
+// physics module.
 #pragma once
 
 #include <box2d/b2_collision.h>
@@ -17,16 +18,21 @@ public:
     static constexpr float kCellSize = 0.5f;
     static constexpr float kMargin = 0.01f; // boxes grow by this: shapes a hair apart count as touching
 
+    /// The bit of a shape on `layer`: static bodies' shapes have bits of their own.
+    static uint64_t Bit(int layer, bool isStatic)
+    {
+        return uint64_t(1) << ((layer & 31) + (isStatic ? 32 : 0));
+    }
+
     void Clear()
     {
         for (uint32_t i : touched_) cells_[i] = 0;
         touched_.clear();
         everywhere_ = 0;
     }
-    /// Records a change of a shape on `layer` inside `box`.
-    void Mark(const b2AABB& box, int layer)
+    /// Records a change of a shape of kind `bit` (see Bit) inside `box`.
+    void Mark(const b2AABB& box, uint64_t bit)
     {
-        const uint32_t bit = uint32_t(1) << (layer & 31);
         if (everywhere_ & bit) return;
         Cells c(box);
         if (!c.valid || c.count() > kMaxCells)
@@ -37,21 +43,21 @@ public:
         for (int32_t y = c.y0; y <= c.y1; ++y)
             for (int32_t x = c.x0; x <= c.x1; ++x)
             {
-                uint32_t& m = cells_[Hash(x, y)];
+                uint64_t& m = cells_[Hash(x, y)];
                 if (!m) touched_.push_back(Hash(x, y));
                 m |= bit;
             }
     }
-    /// False only when no shape of a layer in `layerMask` changed anywhere in `box` (a true may come from
-    /// a cell shared by hashing).
-    bool Touches(const b2AABB& box, uint32_t layerMask) const
+    /// False only when no shape of a kind in `mask` changed anywhere in `box` (a true may come from a
+    /// cell shared by hashing).
+    bool Touches(const b2AABB& box, uint64_t mask) const
     {
-        if (everywhere_ & layerMask) return true;
+        if (everywhere_ & mask) return true;
         Cells c(box);
-        if (!c.valid || c.count() > kMaxCells) return touched_.size() || everywhere_;
+        if (!c.valid || c.count() > kMaxCells) return !touched_.empty();
         for (int32_t y = c.y0; y <= c.y1; ++y)
             for (int32_t x = c.x0; x <= c.x1; ++x)
-                if (cells_[Hash(x, y)] & layerMask) return true;
+                if (cells_[Hash(x, y)] & mask) return true;
         return false;
     }
 
@@ -83,9 +89,9 @@ private:
         return ((uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u)) & (kCells - 1);
     }
 
-    uint32_t cells_[kCells] = {}; // per cell, the layers of the shapes that changed there
+    uint64_t cells_[kCells] = {}; // per cell, the kinds of the shapes that changed there
     std::vector<uint32_t> touched_;
-    uint32_t everywhere_ = 0;
+    uint64_t everywhere_ = 0;
 };
 
 } // namespace ke

@@ -1,4 +1,9 @@
 // The trigger pass: enter/stay/exit for every pair of body types, once per pair.
+#include <box2d/box2d.h>
+
+#include <ostream>
+#include <sstream>
+
 #include "physics_fixture.h"
 
 namespace kt
@@ -174,6 +179,11 @@ struct QuietChange
     std::function<void(ke::GameObject*trigger, ke::GameObject*other, ke::PhysicsWorld&world)> before, change;
 };
 
+void PrintTo(const QuietChange& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class QuietTrigger : public PhysicsTest, public ::testing::WithParamInterface<QuietChange>
 {
 };
@@ -241,6 +251,70 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](auto*, ke::GameObject* o, auto&)
                                   { o->GetComponent<ke::Rigidbody2D>()->SetSimulated(true); }}),
     [](const ::testing::TestParamInfo<QuietChange>& i) { return std::string(i.param.name); });
+
+// A trigger creeping across another object, a little each step, reports enter on the first step their
+// shapes overlap and exit on the first step they no longer do, whatever rests or sleeps nearby.
+struct Creep
+{
+    Body trigger, other;
+    bool meets;
+};
+
+void PrintTo(const Creep& c, std::ostream* os)
+{
+    *os << Name(c.trigger) << "TriggerPasses" << Name(c.other);
+}
+
+class CreepingTrigger : public PhysicsTest, public ::testing::WithParamInterface<Creep>
+{
+};
+
+TEST_P(CreepingTrigger, ReportsOnTheStepOfTheOverlap)
+{
+    const Creep& c = GetParam();
+    ke::GameObject* t = Box("T", {-1.4f, 0}, {1, 1}, c.trigger, true);
+    ke::GameObject* o = Box("O", {0, 0}, {1, 1}, c.other);
+    Box("Far", {0, 3}, {1, 1}, Body::None); // a static neighbour inside the area a query looks at
+    for (ke::GameObject* go : {t, o})
+        if (auto* rb = go->GetComponent<ke::Rigidbody2D>()) rb->SetGravityScale(0);
+    auto* rt = t->AddComponent<Recorder>();
+    Steps(40); // the other body falls asleep
+    ke::Collider2D* tc = t->GetComponent<ke::Collider2D>();
+    ke::Collider2D* oc = o->GetComponent<ke::Collider2D>();
+    bool overlapping = false;
+    for (int i = 0; i < 250; ++i)
+    {
+        t->transform()->SetPosition({-1.4f + 0.0113f * float(i + 1), 0, 0});
+        const size_t before = rt->events.size();
+        Steps(1);
+        b2Fixture* f = tc->fixtures()[0];
+        b2Fixture* g = oc->fixtures()[0];
+        const bool now = c.meets && b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0,
+                                                  f->GetBody()->GetTransform(), g->GetBody()->GetTransform());
+        std::vector<std::string> want;
+        if (now || overlapping)
+            want.push_back(!overlapping ? "TriggerEnter:O" : now ? "TriggerStay:O" : "TriggerExit:O");
+        overlapping = now;
+        ASSERT_EQ(std::vector<std::string>(rt->events.begin() + long(before), rt->events.end()), want)
+            << "step " << i;
+    }
+    const std::vector<std::string> changes =
+        c.meets ? std::vector<std::string>{"TriggerEnter:O", "TriggerExit:O"} : std::vector<std::string>{};
+    EXPECT_EQ(rt->Changes(), changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, CreepingTrigger,
+                         ::testing::Values(Creep{Body::None, Body::Dynamic, true},
+                                           Creep{Body::None, Body::Kinematic, true},
+                                           Creep{Body::None, Body::None, false},
+                                           Creep{Body::Kinematic, Body::Dynamic, true},
+                                           Creep{Body::Kinematic, Body::None, true}),
+                         [](const ::testing::TestParamInfo<Creep>& i)
+                         {
+                             std::ostringstream os;
+                             PrintTo(i.param, &os);
+                             return os.str();
+                         });
 
 } // namespace
 } // namespace kt
