@@ -1,12 +1,16 @@
 // (a) One fixed step of a stress level through the whole game — a level with more than 200 bodies
 // (enemies, coins, fragments, darts and the hero in flight) — against a bare Box2D world holding copies
-// of the same bodies, stepped alone. The two are timed interleaved on one thread: after every game frame
-// that took a fixed step, one bare step, so both see the same load. (b) A whole headless frame (logic and
-// physics, no pictures) of the busiest shipped level while the hero flies.
+// of the same bodies, stepped alone. A fixed step through the game is everything the frame does for it:
+// the components' Start and FixedUpdate, the transform sync, the Box2D step, the write-back, the trigger
+// pass and the contact handlers. The two are timed interleaved on one thread: after every game frame
+// that took a fixed step, one bare step, so both see the same load. The whole frames (with animation,
+// routines and UI layout, which run once per frame rather than per step) are timed as well and printed
+// per fixed step beside it. (b) A whole headless frame (logic and physics, no pictures) of the busiest
+// shipped level while the hero flies.
 //
 // Each repetition builds a fresh level (untimed) and times a run of frames; the figures printed are the
-// medians over the repetitions, and the last line is "ratio: game step / bare step" (the median of the
-// repetitions' ratios).
+// medians over the repetitions, and the last line is "ratio: game fixed step / bare step" (the median of
+// the repetitions' ratios).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -168,6 +172,26 @@ struct StressLevel : Booted
         return m && m->player && m->player->State() == kest::PlayerStatus::Throwing;
     }
     uint64_t steps() { return ke::Physics2D()->stepCount(); }
+};
+
+/// Times the fixed steps of a game's frames: from the last input hook, right before the frame's fixed
+/// steps, to the last pointer-event hook, right after them (so it also holds the pointer-event hooks,
+/// a fraction of a microsecond).
+struct FixedStepTimer
+{
+    bool on = false;
+    double micros = 0;
+    Clock::time_point start;
+
+    explicit FixedStepTimer(ke::Game& game)
+    {
+        game.AddHook(ke::Phase::Input, [this] { start = Clock::now(); });
+        game.AddHook(ke::Phase::PointerEvents,
+                     [this]
+                     {
+                         if (on) micros += Micros(Clock::now() - start);
+                     });
+    }
 };
 
 /// Every broad-phase proxy of a world by fixture and child.
@@ -370,7 +394,7 @@ bool gPrinted = false;
 /// step's, and their ratio.
 void BM_StressStep(benchmark::State& state)
 {
-    double gameTotal = 0, bareTotal = 0, ratioTotal = 0;
+    double frameTotal = 0, fixedTotal = 0, bareTotal = 0, ratioTotal = 0, frameRatioTotal = 0;
     uint64_t gameSteps = 0, bareSteps = 0;
     for (auto _ : state)
     {
@@ -378,14 +402,17 @@ void BM_StressStep(benchmark::State& state)
         if (!level->ok) return state.SkipWithError("the stress level did not build");
         ke::PhysicsWorld& ours = *ke::Physics2D();
         gBodies = ours.box2d().GetBodyCount();
+        FixedStepTimer fixed(level->h.game());
         double game = 0, raw = 0;
         uint64_t steps = 0, rawSteps = 0;
         for (int i = 0; i < kFrames; ++i)
         {
             const uint64_t before = level->steps();
+            fixed.on = true;
             Clock::time_point t0 = Clock::now();
             TimedFrames(level->h, 1);
             Clock::time_point t1 = Clock::now();
+            fixed.on = false;
             game += Micros(t1 - t0);
             const uint64_t took = level->steps() - before;
             steps += took;
@@ -407,16 +434,21 @@ void BM_StressStep(benchmark::State& state)
         if (!steps) return state.SkipWithError("no fixed step was taken");
         if (!level->flying()) return state.SkipWithError("the hero landed within the timed run");
         state.SetIterationTime((game + raw) * 1e-6);
-        gameTotal += game;
+        frameTotal += game;
+        fixedTotal += fixed.micros;
         bareTotal += raw;
         gameSteps += steps;
         bareSteps += rawSteps;
-        ratioTotal += (game / double(steps)) / (raw / double(rawSteps));
+        const double bare = raw / double(rawSteps);
+        ratioTotal += (fixed.micros / double(steps)) / bare;
+        frameRatioTotal += (game / double(steps)) / bare;
     }
     const double n = double(state.iterations());
-    state.counters["game_us"] = gameTotal / double(gameSteps);
+    state.counters["game_us"] = fixedTotal / double(gameSteps);
+    state.counters["frame_us"] = frameTotal / double(gameSteps);
     state.counters["bare_us"] = bareTotal / double(bareSteps);
     state.counters["ratio"] = ratioTotal / n;
+    state.counters["frame_ratio"] = frameRatioTotal / n;
     state.counters["steps"] = double(gameSteps) / n;
 }
 
@@ -500,9 +532,13 @@ int main(int argc, char** argv)
     const char* s = "BM_StressStep";
     std::printf("stress level: %d bodies, %.0f fixed steps per run, medians of %zu runs\n", gBodies,
                 reporter.Median(s, "steps"), reporter.Count(s, "ratio"));
-    std::printf("game fixed step (whole frames per fixed step): %.1f us\n", reporter.Median(s, "game_us"));
+    std::printf("game fixed step (FixedUpdate, physics, trigger pass, contact handlers): %.1f us\n",
+                reporter.Median(s, "game_us"));
+    std::printf("game whole frames per fixed step (with animation and UI layout): %.1f us\n",
+                reporter.Median(s, "frame_us"));
     std::printf("bare Box2D step of the same bodies: %.1f us\n", reporter.Median(s, "bare_us"));
     std::printf("level 2 headless frame in flight: %.1f us\n", reporter.Median("BM_FlightFrame", "frame_us"));
+    std::printf("whole frames per fixed step / bare step: %.3f\n", reporter.Median(s, "frame_ratio"));
     std::printf("ratio: %.3f\n", reporter.Median(s, "ratio"));
     return 0;
 }
