@@ -155,8 +155,6 @@ private:
     bool passMoved_ = true;   // changed before the running pass
     PassPose passPose_;       // the body's pose as the last trigger pass saw it
     uint64_t pairedStep_ = 0; // the last pass that began with this collider in a trigger pair
-    bool clearValid_ = false; // clearArea_ held nothing this trigger could meet, and still does
-    Bounds2D clearArea_;
 
     Vec2 offset_;
     PhysicsMaterialPtr material_;

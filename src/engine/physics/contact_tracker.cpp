@@ -125,8 +125,6 @@ void ContactTracker::CollectStays(uint64_t step)
 
 namespace
 {
-/// One query of a trigger's shape: shapes whose boxes meet the shape's own box are tested as pairs;
-/// those that only meet the wider `area` tell whether the area holds anything the trigger could meet.
 struct TriggerQuery
 {
     ContactTracker* tracker;
@@ -135,41 +133,14 @@ struct TriggerQuery
     b2Fixture* fixture;
     int32 child;
     uint64_t step;
-    b2AABB box;
-    bool occupied = false; // something in the area could become a pair
     bool QueryCallback(int32 proxyId)
     {
         auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-        occupied = occupied || tracker->CouldPair(trigger, fixture, proxy->fixture);
-        if (b2TestOverlap(broadPhase->GetFatAABB(proxyId), box))
-            tracker->TestTriggerPair(trigger, fixture, child, proxy->fixture, proxy->childIndex, step);
+        tracker->TestTriggerPair(trigger, fixture, child, proxy->fixture, proxy->childIndex, step);
         return true;
     }
 };
-
-b2AABB Grown(const b2AABB& b, float by)
-{
-    b2AABB g;
-    g.lowerBound = b.lowerBound - b2Vec2(by, by);
-    g.upperBound = b.upperBound + b2Vec2(by, by);
-    return g;
-}
-
-bool Contains(const Bounds2D& outer, const b2AABB& inner)
-{
-    return inner.lowerBound.x >= outer.min.x && inner.lowerBound.y >= outer.min.y &&
-           inner.upperBound.x <= outer.max.x && inner.upperBound.y <= outer.max.y;
-}
 } // namespace
-
-bool ContactTracker::CouldPair(const Collider2D* t, const b2Fixture* f, b2Fixture* g) const
-{
-    const b2Body* tb = f->GetBody();
-    const b2Body* ob = g->GetBody();
-    if (ob == tb || (tb->GetType() == b2_staticBody && ob->GetType() == b2_staticBody)) return false;
-    const Collider2D* o = ColliderOf(g);
-    return o && o != t && !world_.GetIgnoreLayerCollision(t->layer(), o->layer());
-}
 
 void ContactTracker::TestTriggerPair(Collider2D* t, b2Fixture* f, int32 child, b2Fixture* g, int32 gChild,
                                      uint64_t step)
@@ -239,15 +210,9 @@ void ContactTracker::MarkChanges(const std::vector<Collider2D*>& colliders)
         if (!b || c->fixtures().empty()) continue;
         const b2Transform& xf = b->GetTransform();
         const Collider2D::PassPose pose{xf.p.x, xf.p.y, xf.q.s, xf.q.c, int(b->GetType()), b->IsEnabled()};
-        if (c->isTrigger() && pose.enabled && c->IsAlive())
-            passTriggers_.push_back(c);
-        else
-            c->clearValid_ = false; // it misses this pass: its area is not watched
+        if (c->isTrigger() && pose.enabled && c->IsAlive()) passTriggers_.push_back(c);
         c->passMoved_ = c->passDirty_ || !pose.Same(c->passPose_);
         if (!c->passMoved_) continue;
-        // New shapes, filter, serial, body type or simulation: the area it saw clear says nothing now.
-        if (c->passDirty_ || pose.type != c->passPose_.type || pose.enabled != c->passPose_.enabled)
-            c->clearValid_ = false;
         c->passDirty_ = false;
         c->passPose_ = pose;
         if (!pose.enabled) continue; // out of the broad phase: nothing meets it
@@ -262,16 +227,11 @@ void ContactTracker::MarkChanges(const std::vector<Collider2D*>& colliders)
     }
 }
 
-uint64_t ContactTracker::ChangeMask(const Collider2D* t) const
-{
-    const uint64_t layers = world_.GetLayerCollisionMask(t->layer());
-    // Two static shapes never pair: a static trigger cares only about shapes on moving bodies.
-    return t->body()->GetType() == b2_staticBody ? layers : layers | (layers << 32);
-}
-
 bool ContactTracker::NearChange(const Collider2D* t) const
 {
-    const uint64_t mask = ChangeMask(t);
+    const uint64_t layers = world_.GetLayerCollisionMask(t->layer());
+    // Two static shapes never pair: a static trigger cares only about changes on moving bodies.
+    const uint64_t mask = t->body()->GetType() == b2_staticBody ? layers : layers | (layers << 32);
     const b2Transform& xf = t->body()->GetTransform();
     for (b2Fixture* f : t->fixtures())
         for (int32 child = 0, n = f->GetShape()->GetChildCount(); child < n; ++child)
@@ -283,48 +243,10 @@ bool ContactTracker::NearChange(const Collider2D* t) const
     return false;
 }
 
-bool ContactTracker::StillClear(const Collider2D* t) const
-{
-    b2Fixture* f = t->fixtures()[0];
-    b2AABB box;
-    f->GetShape()->ComputeAABB(&box, t->body()->GetTransform(), 0);
-    const Bounds2D& area = t->clearArea_;
-    b2AABB a;
-    a.lowerBound.Set(area.min.x, area.min.y);
-    a.upperBound.Set(area.max.x, area.max.y);
-    // Kept a slack inside the area: shapes a hair apart count as overlapping.
-    return Contains({area.min + Vec2{kClearSlack, kClearSlack}, area.max - Vec2{kClearSlack, kClearSlack}},
-                    box) &&
-           !changed_.Touches(a, ChangeMask(t));
-}
-
-void ContactTracker::QueryTrigger(Collider2D* t, const b2BroadPhase& bp, uint64_t step)
-{
-    const b2Transform& xf = t->body()->GetTransform();
-    // A trigger of one shape also looks at the area around it: while that stays empty of anything it
-    // could meet and nothing changes there, small moves inside it need no query.
-    const bool single = t->fixtures().size() == 1 && t->fixtures()[0]->GetShape()->GetChildCount() == 1;
-    bool occupied = false;
-    b2AABB area;
-    for (b2Fixture* f : t->fixtures())
-        for (int32 child = 0, n = f->GetShape()->GetChildCount(); child < n; ++child)
-        {
-            TriggerQuery q{this, &bp, t, f, child, step, {}};
-            f->GetShape()->ComputeAABB(&q.box, xf, child);
-            area = single ? Grown(q.box, kClearMargin) : q.box;
-            bp.Query(&q, area);
-            occupied = occupied || q.occupied;
-        }
-    t->clearValid_ = single && !occupied;
-    if (t->clearValid_)
-        t->clearArea_ = {{area.lowerBound.x, area.lowerBound.y}, {area.upperBound.x, area.upperBound.y}};
-}
-
 void ContactTracker::RunTriggerPass(const std::vector<Collider2D*>& colliders, uint64_t step)
 {
-    // A trigger in no pair finds something new only where a shape it could meet moved, appeared or
-    // changed since the last pass: one that stayed as it was, or moved within an area it saw empty,
-    // skips its query unless such a change happened there.
+    // A trigger in no pair that stayed as it was finds something new only where a shape it could meet
+    // moved, appeared or changed since the last pass: the others skip their queries.
     MarkChanges(colliders);
     for (auto& [key, pair] : triggers_)
         for (const Ref<Collider2D>* side : {&pair.a, &pair.b})
@@ -334,11 +256,16 @@ void ContactTracker::RunTriggerPass(const std::vector<Collider2D*>& colliders, u
     const b2BroadPhase& bp = world_.box2d().GetContactManager().m_broadPhase;
     for (Collider2D* t : passTriggers_)
     {
-        if (!all && t->pairedStep_ != step)
-        {
-            if (t->clearValid_ ? StillClear(t) : !t->passMoved_ && !NearChange(t)) continue;
-        }
-        QueryTrigger(t, bp, step);
+        if (!all && t->pairedStep_ != step && !t->passMoved_ && !NearChange(t)) continue;
+        const b2Transform& xf = t->body()->GetTransform();
+        for (b2Fixture* f : t->fixtures())
+            for (int32 child = 0, n = f->GetShape()->GetChildCount(); child < n; ++child)
+            {
+                b2AABB box;
+                f->GetShape()->ComputeAABB(&box, xf, child);
+                TriggerQuery q{this, &bp, t, f, child, step};
+                bp.Query(&q, box);
+            }
     }
     // Pairs not seen in this pass have ended: their exits go before this pass's enters.
     for (auto it = triggers_.begin(); it != triggers_.end();)

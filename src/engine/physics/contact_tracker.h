@@ -41,11 +41,6 @@ public:
 
     /// One candidate of the trigger pass: trigger `t` (shape `f`, child) against shape `g`, child.
     void TestTriggerPair(Collider2D* t, b2Fixture* f, int32 child, b2Fixture* g, int32 gChild, uint64_t step);
-    /// Whether shape `g` could ever pair with trigger `t` (shape `f`) where they overlapped.
-    bool CouldPair(const Collider2D* t, const b2Fixture* f, b2Fixture* g) const;
-    /// How far around a trigger of one shape its query looks, and how far inside that area it may move
-    /// before it queries again.
-    static constexpr float kClearMargin = 0.25f, kClearSlack = 0.02f;
 
     /// Ends the trigger pairs of a collider that leaves the world or takes a new serial (exits now).
     void EndTriggerPairs(uint32_t serial);
@@ -92,10 +87,7 @@ private:
     void DeliverSide(const Event& e, const Ref<Collider2D>& self, const Ref<Collider2D>& other, bool isB);
     static bool Wants(const Collider2D* c, bool trigger);
     void MarkChanges(const std::vector<Collider2D*>& colliders);
-    uint64_t ChangeMask(const Collider2D* t) const;
     bool NearChange(const Collider2D* t) const;
-    bool StillClear(const Collider2D* t) const;
-    void QueryTrigger(Collider2D* t, const b2BroadPhase& bp, uint64_t step);
 
     PhysicsWorld& world_;
     std::unordered_map<uint64_t, CollisionPair> collisions_;
