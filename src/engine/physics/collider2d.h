@@ -155,6 +155,8 @@ private:
     bool passMoved_ = true;   // changed before the running pass
     PassPose passPose_;       // the body's pose as the last trigger pass saw it
     uint64_t pairedStep_ = 0; // the last pass that began with this collider in a trigger pair
+    bool passSingle_ = false; // one shape with one child, as the pass last saw it change
+    Bounds2D passBox_;        // then its box
 
     Vec2 offset_;
     PhysicsMaterialPtr material_;

@@ -217,12 +217,14 @@ void ContactTracker::MarkChanges(const std::vector<Collider2D*>& colliders)
         c->passPose_ = pose;
         if (!pose.enabled) continue; // out of the broad phase: nothing meets it
         const uint64_t bit = ChangedCells::Bit(c->layer(), pose.type == int(b2_staticBody));
+        c->passSingle_ = c->fixtures().size() == 1 && c->fixtures()[0]->GetShape()->GetChildCount() == 1;
         for (b2Fixture* f : c->fixtures())
             for (int32 child = 0, n = f->GetShape()->GetChildCount(); child < n; ++child)
             {
                 b2AABB box;
                 f->GetShape()->ComputeAABB(&box, xf, child);
                 changed_.Mark(box, bit);
+                c->passBox_ = {{box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}};
             }
     }
 }
@@ -232,6 +234,14 @@ bool ContactTracker::NearChange(const Collider2D* t) const
     const uint64_t layers = world_.GetLayerCollisionMask(t->layer());
     // Two static shapes never pair: a static trigger cares only about changes on moving bodies.
     const uint64_t mask = t->body()->GetType() == b2_staticBody ? layers : layers | (layers << 32);
+    // It stayed as the pass that last saw it change: a single shape still has the box marked then.
+    if (t->passSingle_)
+    {
+        b2AABB box;
+        box.lowerBound.Set(t->passBox_.min.x, t->passBox_.min.y);
+        box.upperBound.Set(t->passBox_.max.x, t->passBox_.max.y);
+        return changed_.Touches(box, mask);
+    }
     const b2Transform& xf = t->body()->GetTransform();
     for (b2Fixture* f : t->fixtures())
         for (int32 child = 0, n = f->GetShape()->GetChildCount(); child < n; ++child)
