@@ -552,20 +552,21 @@ void Animator::ApplyTracks()
     values_.resize(bindings.size());
     touched_.assign(bindings.size(), 0);
     const AnimState& cs = StateAt(cur_.state);
+    const float t = LocalTime(cs, cur_.time);
     for (const AnimTrack& tr : cs.tracks)
     {
-        values_[size_t(tr.binding)] =
-            Sample(tr, bindings[size_t(tr.binding)].property->type, LocalTime(cs, cur_.time));
+        values_[size_t(tr.binding)] = Sample(tr, bindings[size_t(tr.binding)].property->type, t);
         touched_[size_t(tr.binding)] = 1;
     }
     if (prev_.state >= 0)
     {
         const AnimState& ps = StateAt(prev_.state);
         float w = fadeDuration_ > 0 ? Clamp01(fadeElapsed_ / fadeDuration_) : 1;
+        const float pt = LocalTime(ps, prev_.time);
         for (const AnimTrack& tr : ps.tracks)
         {
             size_t b = size_t(tr.binding);
-            TrackValue old = Sample(tr, bindings[b].property->type, LocalTime(ps, prev_.time));
+            TrackValue old = Sample(tr, bindings[b].property->type, pt);
             if (!touched_[b])
             {
                 values_[b] = old;
