@@ -204,36 +204,55 @@ void ContactTracker::MarkChanges(const std::vector<Collider2D*>& colliders)
 {
     changed_.Clear();
     passTriggers_.clear();
+    passMovers_.clear();
+    uint64_t wanted = 0; // the kinds of change some trigger of this pass can meet
     for (Collider2D* c : colliders)
     {
         b2Body* b = c->body();
         if (!b || c->fixtures().empty()) continue;
         const b2Transform& xf = b->GetTransform();
         const Collider2D::PassPose pose{xf.p.x, xf.p.y, xf.q.s, xf.q.c, int(b->GetType()), b->IsEnabled()};
-        if (c->isTrigger() && pose.enabled && c->IsAlive()) passTriggers_.push_back(c);
+        if (c->isTrigger() && pose.enabled && c->IsAlive())
+        {
+            passTriggers_.push_back(c);
+            wanted |= ChangeMask(c);
+        }
         c->passMoved_ = c->passDirty_ || !pose.Same(c->passPose_);
         if (!c->passMoved_) continue;
         c->passDirty_ = false;
         c->passPose_ = pose;
-        if (!pose.enabled) continue; // out of the broad phase: nothing meets it
-        const uint64_t bit = ChangedCells::Bit(c->layer(), pose.type == int(b2_staticBody));
+        if (pose.enabled) passMovers_.push_back(c); // else out of the broad phase: nothing meets it
+    }
+    // A change no trigger can meet needs no record; a trigger keeps its box for the passes to come
+    // (becoming a trigger always counts as a change).
+    for (Collider2D* c : passMovers_)
+    {
+        const uint64_t bit = ChangedCells::Bit(c->layer(), c->passPose_.type == int(b2_staticBody));
+        const bool mark = (bit & wanted) != 0;
+        if (!mark && !c->isTrigger()) continue;
+        const b2Transform& xf = c->body()->GetTransform();
         c->passSingle_ = c->fixtures().size() == 1 && c->fixtures()[0]->GetShape()->GetChildCount() == 1;
         for (b2Fixture* f : c->fixtures())
             for (int32 child = 0, n = f->GetShape()->GetChildCount(); child < n; ++child)
             {
                 b2AABB box;
                 f->GetShape()->ComputeAABB(&box, xf, child);
-                changed_.Mark(box, bit);
+                if (mark) changed_.Mark(box, bit);
                 c->passBox_ = {{box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}};
             }
     }
 }
 
-bool ContactTracker::NearChange(const Collider2D* t) const
+uint64_t ContactTracker::ChangeMask(const Collider2D* t) const
 {
     const uint64_t layers = world_.GetLayerCollisionMask(t->layer());
     // Two static shapes never pair: a static trigger cares only about changes on moving bodies.
-    const uint64_t mask = t->body()->GetType() == b2_staticBody ? layers : layers | (layers << 32);
+    return t->body()->GetType() == b2_staticBody ? layers : layers | (layers << 32);
+}
+
+bool ContactTracker::NearChange(const Collider2D* t) const
+{
+    const uint64_t mask = ChangeMask(t);
     // It stayed as the pass that last saw it change: a single shape still has the box marked then.
     if (t->passSingle_)
     {

@@ -88,6 +88,7 @@ private:
     static bool Wants(const Collider2D* c, bool trigger);
     void MarkChanges(const std::vector<Collider2D*>& colliders);
     bool NearChange(const Collider2D* t) const;
+    uint64_t ChangeMask(const Collider2D* t) const;
 
     PhysicsWorld& world_;
     std::unordered_map<uint64_t, CollisionPair> collisions_;
@@ -97,6 +98,7 @@ private:
     std::vector<Event> passEvents_;         // enters and stays of the running pass, queued after its exits
     ChangedCells changed_;                  // where something moved or changed since the last pass
     std::vector<Collider2D*> passTriggers_; // the triggers that take part in the running pass, in order
+    std::vector<Collider2D*> passMovers_;   // the enabled colliders that moved or changed since the last pass
     bool testAll_ = true;
 };
 
