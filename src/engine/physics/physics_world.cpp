@@ -332,6 +332,18 @@ static bool SameBits(float a, float b)
     return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
 }
 
+/// The world z of a child at `local` under a parent at `toWorld`: the z of the child's world matrix,
+/// summed in the same order as the matrix product so the bits match, without building the matrix.
+static float WorldZ(const Mat4& toWorld, Vec3 local)
+{
+    float z = 0;
+    z += toWorld.m[2] * local.x;
+    z += toWorld.m[6] * local.y;
+    z += toWorld.m[10] * local.z;
+    z += toWorld.m[14] * 1.0f;
+    return z;
+}
+
 void PhysicsWorld::WriteBack()
 {
     // Bodies usually share a parent: its inverse is worked out once while the parent stays as it is.
@@ -366,13 +378,13 @@ void PhysicsWorld::WriteBack()
         const Quat q(0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
         if (const Transform* up = t->parent())
         {
-            const Vec3 world{p.x, p.y, t->position().z};
             if (up != parent || up->version() != parentVersion)
             {
                 parent = up;
                 parentVersion = up->version();
                 toParent = up->worldToLocal();
             }
+            const Vec3 world{p.x, p.y, WorldZ(up->localToWorld(), t->localPosition())};
             t->SetLocalPosition(toParent.MultiplyPoint(world)); // as SetPosition does
             if (turned) t->SetRotation(q);
         }
