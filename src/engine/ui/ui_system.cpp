@@ -138,7 +138,8 @@ void UiSystem::LayoutTree(Transform* t, bool interactable)
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
     ScrollRect* scroll = nullptr;
-    std::vector<Button*> buttons;
+    // The walk runs every frame: its buttons and children go on shared stacks rather than fresh lists.
+    const size_t firstButton = buttonStack_.size();
     for (auto& c : go->components())
     {
         uint32_t k = kinds_.Of(c.get());
@@ -150,12 +151,17 @@ void UiSystem::LayoutTree(Transform* t, bool interactable)
         }
         if (!c->isActiveAndEnabled()) continue;
         if (k & kUiLayoutGroup) static_cast<LayoutGroup*>(c.get())->SetLayout();
-        if (k & kUiButton) buttons.push_back(static_cast<Button*>(c.get()));
+        if (k & kUiButton) buttonStack_.push_back(static_cast<Button*>(c.get()));
         if ((k & kUiScrollRect) && !scroll) scroll = static_cast<ScrollRect*>(c.get());
     }
-    for (Button* b : buttons) b->RefreshLook(interactable);
-    std::vector<Transform*> kids = t->children();
-    for (Transform* k : kids) LayoutTree(k, interactable);
+    for (size_t i = firstButton; i < buttonStack_.size(); ++i) buttonStack_[i]->RefreshLook(interactable);
+    buttonStack_.resize(firstButton);
+    // The children as they are now: the walk below them may change the list.
+    const size_t firstChild = walkStack_.size();
+    walkStack_.insert(walkStack_.end(), t->children().begin(), t->children().end());
+    const size_t endChild = walkStack_.size();
+    for (size_t i = firstChild; i < endChild; ++i) LayoutTree(walkStack_[i], interactable);
+    walkStack_.resize(firstChild);
     if (scroll) scroll->Clamp();
 }
 

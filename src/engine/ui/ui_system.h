@@ -19,6 +19,7 @@
 namespace ke
 {
 
+class Button;
 class Game;
 class Sprite;
 struct CanvasDrawContext;
@@ -100,6 +101,8 @@ private:
     int layoutHook_ = 0;
     Vec2 screen_{kLogicalWidth, kLogicalHeight};
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<Button*> buttonStack_;  // the layout walk's buttons, per node above the current one
+    std::vector<Transform*> walkStack_; // the layout walk's children still to visit, per level
     std::vector<Pass> passes_;
     std::unique_ptr<Sprite> white_;
     mutable UiKinds kinds_;
