@@ -252,6 +252,30 @@ INSTANTIATE_TEST_SUITE_P(
                                   { o->GetComponent<ke::Rigidbody2D>()->SetSimulated(true); }}),
     [](const ::testing::TestParamInfo<QuietChange>& i) { return std::string(i.param.name); });
 
+// Moves of shapes that no trigger can meet are not recorded; a shape that moved unrecorded and then
+// becomes a trigger must still watch the place it is now.
+TEST_F(TriggerTest, ShapeMovedWhileNoTriggerCouldMeetItWatchesItsNewPlaceAsATrigger)
+{
+    ke::GameObject* a = Box("A", {0, 0}, {1, 1}, Body::None);
+    a->SetLayer(8);
+    world().IgnoreLayerCollision(8, 8); // its own changes matter to no trigger, even when it is one
+    ke::GameObject* far =
+        Box("Far", {-20, 0}, {1, 1}, Body::Kinematic, true); // meets it: its box is recorded
+    Steps(1);
+    far->SetActive(false);
+    Steps(1);
+    a->transform()->SetPosition({5, 0, 0});
+    Steps(1);
+    a->GetComponent<ke::BoxCollider2D>()->SetTrigger(true);
+    auto* ra = a->AddComponent<Recorder>();
+    ke::GameObject* b = Box("B", {8, 0}, {1, 1}, Body::Kinematic);
+    Steps(40);
+    ASSERT_TRUE(ra->events.empty());
+    b->transform()->SetPosition({5.5f, 0, 0});
+    Steps(2);
+    EXPECT_EQ(ra->Changes(), std::vector<std::string>{"TriggerEnter:B"});
+}
+
 // A trigger creeping across another object, a little each step, reports enter on the first step their
 // shapes overlap and exit on the first step they no longer do, whatever rests or sleeps nearby.
 struct Creep
