@@ -51,12 +51,13 @@ void ForEachMaterial(const std::vector<ke::Ref<ke::Renderer>>& list, F&& fn)
 
 } // namespace
 
-void RoleShaderAnim::PlayDissolveAnim(std::function<void()> OnOver)
+ke::tween::Tween RoleShaderAnim::PlayFromFeet(float duration, const char* property,
+                                              std::function<void()> onOver)
 {
     ke::Ref<RoleShaderAnim> self(this);
-    dissolveTween = Play(
-        1, 2.0f,
-        [self](float v)
+    return Play(
+        1, duration,
+        [self, property](float v)
         {
             RoleShaderAnim* s = self.Get();
             if (!s) return;
@@ -66,31 +67,20 @@ void RoleShaderAnim::PlayDissolveAnim(std::function<void()> OnOver)
                             {
                                 m.SetFloat(Shader_Height, s->modelHeight);
                                 m.SetFloat(Shader_MinBorderY, y);
-                                m.SetFloat(Shader_Threshold, v);
+                                m.SetFloat(property, v);
                             });
         },
-        std::move(OnOver));
+        std::move(onOver));
+}
+
+void RoleShaderAnim::PlayDissolveAnim(std::function<void()> OnOver)
+{
+    dissolveTween = PlayFromFeet(2.0f, Shader_Threshold, std::move(OnOver));
 }
 
 void RoleShaderAnim::PlayPetrifactionAnim(std::function<void()> OnOver)
 {
-    ke::Ref<RoleShaderAnim> self(this);
-    petrifactionTween = Play(
-        1, 1.5f,
-        [self](float v)
-        {
-            RoleShaderAnim* s = self.Get();
-            if (!s) return;
-            float y = s->transform()->position().y + s->posOffsetY;
-            ForEachMaterial(s->ShaderDic[ShaderID_Dissolve],
-                            [&](ke::Material& m)
-                            {
-                                m.SetFloat(Shader_Height, s->modelHeight);
-                                m.SetFloat(Shader_MinBorderY, y);
-                                m.SetFloat(Shader_ThresholdColorValue, v);
-                            });
-        },
-        std::move(OnOver));
+    petrifactionTween = PlayFromFeet(1.5f, Shader_ThresholdColorValue, std::move(OnOver));
 }
 
 void RoleShaderAnim::PlaySphereDissolveAnim(std::function<void()> OnOver)

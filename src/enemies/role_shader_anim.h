@@ -58,6 +58,9 @@ private:
     void Collect();
     ke::tween::Tween Play(float end, float duration, std::function<void(float)> write,
                           std::function<void()> onOver);
+    /// Tweens `property` 0 → 1 over `duration` on the dissolve materials, with the model's height and
+    /// feet (the dissolve and the petrifying rise from the feet).
+    ke::tween::Tween PlayFromFeet(float duration, const char* property, std::function<void()> onOver);
     bool collected_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "game/start_level.h"
 
+#include "engine/app/script.h"
+#include "engine/core/game.h"
 #include "engine/ui/text_format.h"
 #include "game/flow_screens.h"
 #include "game/game_main.h"
@@ -45,6 +47,37 @@ bool StartLevel(GameMode mode, int levelNumber, std::string& why)
         gm->UIMgr->CloseByPath(ui_paths::UIHall_Real);
     }
     return true;
+}
+
+void RegisterScriptSteps(ke::Game& game, GameMode mode)
+{
+    auto& checks = game.Service<ke::ScriptChecks>();
+    for (int i = 0; i < kGameStatusCount; ++i)
+    {
+        auto state = static_cast<GameStatus>(i);
+        checks.Register(GameStatusName(state),
+                        [state](std::string& detail)
+                        {
+                            GameMain* gm = GameMain::Ins();
+                            detail = gm ? std::string("the game is in ") + GameStatusName(gm->gameStatus())
+                                        : std::string("the game has not started");
+                            return gm && gm->gameStatus() == state;
+                        });
+    }
+    game.Service<ke::ScriptCommands>().Register("start-level", 1, 1, "start-level N",
+                                                [mode](const std::vector<std::string>& args, std::string& why)
+                                                {
+                                                    int n = 0;
+                                                    try
+                                                    {
+                                                        n = std::stoi(args[0]);
+                                                    }
+                                                    catch (...)
+                                                    {
+                                                        return why = "N must be a level number", false;
+                                                    }
+                                                    return StartLevel(mode, n, why);
+                                                });
 }
 
 } // namespace kest

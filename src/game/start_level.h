@@ -5,6 +5,11 @@
 
 #include "data/game_enums.h"
 
+namespace ke
+{
+class Game;
+}
+
 namespace kest
 {
 
@@ -12,5 +17,9 @@ namespace kest
 /// loading state, then closes the level list and the hall when they are open. False with the reason
 /// in `why` when no controller runs or the mode has no such level.
 bool StartLevel(GameMode mode, int levelNumber, std::string& why);
+
+/// Teaches `game`'s scripts the game: a state check per `GameStatus` name (expect-state) and the step
+/// `start-level N`, which starts level N of `mode` as StartLevel does.
+void RegisterScriptSteps(ke::Game& game, GameMode mode);
 
 } // namespace kest

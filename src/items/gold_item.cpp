@@ -26,29 +26,8 @@ void GoldItem::Start()
         if (KestTaskMgr* mgr = logic->KestTaskMgr.Get()) transform()->SetParent(mgr->transform());
     transform()->Translate({0, 0, -1});
     goldOffset = 0; // a dropped coin credits no gold
-    homing_ = StartRoutine(Homing());
-}
-
-ke::Routine GoldItem::Homing()
-{
-    ke::Time& time = ke::Game::Current()->time;
-    while (timer <= goldMoveOffsetTime)
-    {
-        timer += time.deltaTime;
-        transform()->Translate({0, goldFloatUpSpeed, 0});
-        co_await ke::NextFrame();
-    }
-    if (ke::CircleCollider2D* c = collider.Get()) c->SetEnabled(true);
-    for (;;)
-    {
-        ke::GameObject* hero = m_player.Get();
-        if (!hero) co_return;
-        ke::Vec3 target = hero->transform()->position();
-        ke::Vec3 at = transform()->position();
-        if (ke::Distance(at, target) < 0.03f) co_return; // the pickup contact removes it
-        transform()->SetPosition(MoveTowards(at, target, float(goldMoveSpeed) * time.deltaTime));
-        co_await ke::NextFrame();
-    }
+    homing_ = StartRoutine(RiseThenHome(transform(), m_player, collider, timer, goldMoveOffsetTime,
+                                        goldFloatUpSpeed, float(goldMoveSpeed)));
 }
 
 void GoldItem::OnTriggerEnter2D(ke::Collider2D* other)

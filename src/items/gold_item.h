@@ -40,7 +40,6 @@ public:
     void OnTriggerEnter2D(ke::Collider2D* other) override;
 
 private:
-    ke::Routine Homing();
     ke::RoutineHandle homing_;
 };
 

@@ -17,29 +17,8 @@ void KeyItem::Start()
     if (ke::GameObject* hero = m_player.Get())
         if (ke::Transform* parent = hero->transform()->parent()) transform()->SetParent(parent);
     transform()->Translate({0, 0, -1});
-    homing_ = StartRoutine(Homing());
-}
-
-ke::Routine KeyItem::Homing()
-{
-    ke::Time& time = ke::Game::Current()->time;
-    while (timer <= keyMoveOffsetTime)
-    {
-        timer += time.deltaTime;
-        transform()->Translate({0, keyFloatUpSpeed, 0});
-        co_await ke::NextFrame();
-    }
-    if (ke::CircleCollider2D* c = collider.Get()) c->SetEnabled(true);
-    for (;;)
-    {
-        ke::GameObject* hero = m_player.Get();
-        if (!hero) co_return;
-        ke::Vec3 target = hero->transform()->position();
-        ke::Vec3 at = transform()->position();
-        if (ke::Distance(at, target) < 0.03f) co_return;
-        transform()->SetPosition(MoveTowards(at, target, float(keyMoveSpeed) * time.deltaTime));
-        co_await ke::NextFrame();
-    }
+    homing_ = StartRoutine(RiseThenHome(transform(), m_player, collider, timer, keyMoveOffsetTime,
+                                        keyFloatUpSpeed, float(keyMoveSpeed)));
 }
 
 void KeyItem::OnTriggerEnter2D(ke::Collider2D* other)

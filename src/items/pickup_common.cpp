@@ -1,6 +1,8 @@
 #include "items/pickup_common.h"
 
+#include "engine/core/game.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/circle_collider2d.h"
 #include "engine/physics/collider2d.h"
 #include "framework/audio/audio_mgr.h"
 #include "game/game_logic.h"
@@ -18,6 +20,30 @@ ke::Vec3 MoveTowards(ke::Vec3 from, ke::Vec3 to, float maxStep)
     float len = d.Length();
     if (len <= maxStep || len == 0) return to;
     return from + d * (maxStep / len);
+}
+
+ke::Routine RiseThenHome(ke::Transform* self, ke::Ref<ke::GameObject> hero,
+                         ke::Ref<ke::CircleCollider2D> collider, float& timer, float riseSeconds,
+                         float riseStep, float speed)
+{
+    ke::Time& time = ke::Game::Current()->time;
+    while (timer <= riseSeconds)
+    {
+        timer += time.deltaTime;
+        self->Translate({0, riseStep, 0});
+        co_await ke::NextFrame();
+    }
+    if (ke::CircleCollider2D* c = collider.Get()) c->SetEnabled(true);
+    for (;;)
+    {
+        ke::GameObject* h = hero.Get();
+        if (!h) co_return;
+        ke::Vec3 target = h->transform()->position();
+        ke::Vec3 at = self->position();
+        if (ke::Distance(at, target) < 0.03f) co_return;
+        self->SetPosition(MoveTowards(at, target, speed * time.deltaTime));
+        co_await ke::NextFrame();
+    }
 }
 
 bool IsHeroCollider(const ke::Collider2D* other)

@@ -4,11 +4,16 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
 
 namespace ke
 {
+class CircleCollider2D;
 class Collider2D;
-}
+class GameObject;
+class Transform;
+} // namespace ke
 
 namespace kest
 {
@@ -17,6 +22,12 @@ namespace kest
 ke::Vec3 MoveTowards(ke::Vec3 from, ke::Vec3 to, float maxStep);
 /// Whether `other` belongs to the hero (its object's name begins with "Player").
 bool IsHeroCollider(const ke::Collider2D* other);
+/// A pickup's flight: `self` rises `riseStep` units a frame until `timer` (seconds, kept by the pickup)
+/// passes `riseSeconds`, then `collider` is enabled and `self` flies to `hero` at `speed` units per
+/// second until it is on her (her pickup contact removes it) or she is gone.
+ke::Routine RiseThenHome(ke::Transform* self, ke::Ref<ke::GameObject> hero,
+                         ke::Ref<ke::CircleCollider2D> collider, float& timer, float riseSeconds,
+                         float riseStep, float speed);
 /// Plays a sound through the controller's audio manager (nothing without one).
 void PlayPickupSound(const std::string& path);
 

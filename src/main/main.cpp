@@ -6,7 +6,6 @@
 #include "main/cli.h"
 
 #ifdef KEST_WITH_GAME
-#include "engine/app/script.h"
 #include "game/game_logic.h"
 #include "game/game_main.h"
 #include "game/game_start.h"
@@ -19,36 +18,8 @@ static bool StartGame(ke::App& app, const kest::CommandLine& cl)
 {
     ke::GameScope scope(app.game());
     if (cl.trace) kest::InstallGameTrace([](const std::string& line) { std::printf("%s\n", line.c_str()); });
-    auto& checks = app.game().Service<ke::ScriptChecks>();
-    for (int i = 0; i < kest::kGameStatusCount; ++i)
-    {
-        auto state = static_cast<kest::GameStatus>(i);
-        checks.Register(kest::GameStatusName(state),
-                        [state](std::string& detail)
-                        {
-                            kest::GameMain* gm = kest::GameMain::Ins();
-                            detail =
-                                gm ? std::string("the game is in ") + kest::GameStatusName(gm->gameStatus())
-                                   : std::string("the game has not started");
-                            return gm && gm->gameStatus() == state;
-                        });
-    }
     auto mode = static_cast<kest::GameMode>(cl.mode);
-    app.game().Service<ke::ScriptCommands>().Register(
-        "start-level", 1, 1, "start-level N",
-        [mode](const std::vector<std::string>& args, std::string& why)
-        {
-            int n = 0;
-            try
-            {
-                n = std::stoi(args[0]);
-            }
-            catch (...)
-            {
-                return why = "N must be a level number", false;
-            }
-            return kest::StartLevel(mode, n, why);
-        });
+    kest::RegisterScriptSteps(app.game(), mode);
     if (cl.level > 0)
     {
         // The controller starts in the first frame; the level is chosen right after it.

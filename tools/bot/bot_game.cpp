@@ -95,34 +95,7 @@ BotGame::BotGame(uint64_t seed, std::shared_ptr<ke::AssetPool> pool, const std::
             states_.push_back({s, frame_});
         });
 
-    auto& checks = game_->Service<ke::ScriptChecks>();
-    for (int i = 0; i < kest::kGameStatusCount; ++i)
-    {
-        auto state = static_cast<kest::GameStatus>(i);
-        checks.Register(kest::GameStatusName(state),
-                        [state](std::string& detail)
-                        {
-                            kest::GameMain* gm = kest::GameMain::Ins();
-                            detail =
-                                gm ? std::string("the game is in ") + kest::GameStatusName(gm->gameStatus())
-                                   : std::string("the game has not started");
-                            return gm && gm->gameStatus() == state;
-                        });
-    }
-    game_->Service<ke::ScriptCommands>().Register("start-level", 1, 1, "start-level N",
-                                                  [](const std::vector<std::string>& args, std::string& why)
-                                                  {
-                                                      int n = 0;
-                                                      try
-                                                      {
-                                                          n = std::stoi(args[0]);
-                                                      }
-                                                      catch (...)
-                                                      {
-                                                          return why = "N must be a level number", false;
-                                                      }
-                                                      return kest::StartLevel(kest::GameMode::Main, n, why);
-                                                  });
+    kest::RegisterScriptSteps(*game_, kest::GameMode::Main);
 }
 
 BotGame::~BotGame()
