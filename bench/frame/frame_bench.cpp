@@ -28,11 +28,12 @@
 #include "engine/core/game.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/physics.h"
-#include "game/game_logic.h"
 #include "game/game_main.h"
 #include "game/game_start.h"
 #include "game/start_level.h"
 #include "hero/kest_player.h"
+#include "level/game_logic.h"
+#include "main/register_types.h"
 #include "support/harness.h"
 #include "support/ui_driver.h"
 #include "tasks/kest_task_mgr.h"
@@ -66,7 +67,7 @@ struct Booted
     kt::UiDriver ui{h};
     Booted()
     {
-        kest::RegisterLevelTypes();
+        kest::RegisterAllTypes();
         h.game().SetService(std::make_unique<ke::AssetLoader>(Assets()));
         kest::LoadGameScene();
         h.RunFrames(1);

@@ -1,6 +1,7 @@
 // The death shows: by the equipped weapon effect for the hero's kills, by the kind of hazard otherwise.
 #include "data/weapon_enums.h"
 #include "enemies/enemy_paths.h"
+#include "enemies/i_kest_task_mgr.h"
 #include "enemies/kest_enemy.h"
 #include "enemies/role_shader_anim.h"
 #include "engine/core/game.h"
@@ -12,10 +13,9 @@
 #include "engine/render/sprite_exploder.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
-#include "game/game_logic.h"
-#include "game/game_main.h"
+#include "framework/mono_behavier_ex.h"
+#include "interfaces/i_game_main.h"
 #include "items/move_to_player.h"
-#include "tasks/kest_task_mgr.h"
 
 namespace kest
 {
@@ -79,9 +79,7 @@ void KestEnemy::Shatter(ke::SpriteRenderer* sprite)
 
 ke::GameObject* KestEnemy::Particle(const char* path, int elite, bool attached, bool timed)
 {
-    GameMain* gm = GameMain::Ins();
-    if (!gm) return nullptr;
-    ke::GameObject* p = gm->CreateGameObjectPath(path, transform()->parent());
+    ke::GameObject* p = gm_->CreateGameObjectPath(path, transform()->parent());
     if (!p) return nullptr;
     p->transform()->SetPosition(transform()->position() + ke::Vec3{0, 0, -1});
     SwitchParticleScale(p, elite);
@@ -92,12 +90,10 @@ ke::GameObject* KestEnemy::Particle(const char* path, int elite, bool attached, 
 
 void KestEnemy::BloodSplats()
 {
-    GameMain* gm = GameMain::Ins();
-    if (!gm) return;
     ke::Random& random = ke::Game::Current()->random;
     for (int i = 0; i < kBloodSplats; ++i)
     {
-        ke::GameObject* s = gm->CreateGameObjectPath(enemy_paths::Blood, transform()->parent());
+        ke::GameObject* s = gm_->CreateGameObjectPath(enemy_paths::Blood, transform()->parent());
         if (!s) return;
         s->transform()->SetPosition(transform()->position() + ke::Vec3{0, 0, -1});
         s->transform()->SetEulerAngles({0, 0, float(random.Range(0, 360))});
@@ -110,8 +106,7 @@ void KestEnemy::BloodSplats()
 void KestEnemy::DeadEffect(bool isPlayerKill, DieType dieType, ke::Vec2 dieDir)
 {
     int elite = IsElite() ? 1 : 0;
-    GameMain* gm = GameMain::Ins();
-    int effect = gm ? gm->tables.weaponEffectCfg.CurrentWeaponEffectIndex() : 0;
+    int effect = gm_->tables.weaponEffectCfg.CurrentWeaponEffectIndex();
     if (isPlayerKill)
         PlayerKillShow(effect, elite);
     else
@@ -139,26 +134,26 @@ void KestEnemy::PlayerKillShow(int effect, int elite)
         if (fireSprite)
         {
             UncoverCorpse();
-            Later(0.4f,
-                  [this]
-                  {
-                      Show(spriteRenderer.Get(), false);
-                      Show(fireSprite.Get(), true);
-                  });
-            Later(1.4f, [this] { Show(fireSprite.Get(), false); });
+            ZevBasic::MonoBehavierEx::Wait(this, 0.4f,
+                                           [this]
+                                           {
+                                               Show(spriteRenderer.Get(), false);
+                                               Show(fireSprite.Get(), true);
+                                           });
+            ZevBasic::MonoBehavierEx::Wait(this, 1.4f, [this] { Show(fireSprite.Get(), false); });
         }
         break;
     case WeaponEffect::Ice:
         if (iceSprite)
         {
             UncoverCorpse();
-            Later(0.2f,
-                  [this]
-                  {
-                      Show(spriteRenderer.Get(), false);
-                      Show(iceSprite.Get(), true);
-                  });
-            Later(0.7f, [this] { Shatter(iceSprite.Get()); });
+            ZevBasic::MonoBehavierEx::Wait(this, 0.2f,
+                                           [this]
+                                           {
+                                               Show(spriteRenderer.Get(), false);
+                                               Show(iceSprite.Get(), true);
+                                           });
+            ZevBasic::MonoBehavierEx::Wait(this, 0.7f, [this] { Shatter(iceSprite.Get()); });
         }
         break;
     case WeaponEffect::Thunder:
@@ -174,20 +169,21 @@ void KestEnemy::PlayerKillShow(int effect, int elite)
         MakeBodyKinematic();
         if (!elite)
             if (ke::GameObject* fb = fbSprite.Get()) fb->SetActive(false);
-        Later(0.2f,
-              [this]
-              {
-                  if (auto* anim = GetComponent<RoleShaderAnim>()) anim->PlayPetrifactionAnim();
-              });
-        Later(1.7f,
-              [this]
-              {
-                  HideSkin();
-                  if (!stoneSprite) return;
-                  MakeTrigger();
-                  Show(stoneSprite.Get(), true);
-                  Shatter(stoneSprite.Get());
-              });
+        ZevBasic::MonoBehavierEx::Wait(this, 0.2f,
+                                       [this]
+                                       {
+                                           if (auto* anim = GetComponent<RoleShaderAnim>())
+                                               anim->PlayPetrifactionAnim();
+                                       });
+        ZevBasic::MonoBehavierEx::Wait(this, 1.7f,
+                                       [this]
+                                       {
+                                           HideSkin();
+                                           if (!stoneSprite) return;
+                                           MakeTrigger();
+                                           Show(stoneSprite.Get(), true);
+                                           Shatter(stoneSprite.Get());
+                                       });
         break;
     case WeaponEffect::Blood:
         Particle(enemy_paths::BloodBurst, elite, true);
@@ -197,16 +193,17 @@ void KestEnemy::PlayerKillShow(int effect, int elite)
             Show(boneSprite.Get(), true);
             Shatter(boneSprite.Get());
         }
-        Later(0.2f,
-              [this, elite]
-              {
-                  ke::GameObject* trail = Particle(enemy_paths::BloodTrail, elite, false, false);
-                  if (!trail) return;
-                  GameLogic* logic = GameLogic::Current();
-                  if (KestTaskMgr* mgr = logic ? logic->KestTaskMgr.Get() : nullptr)
-                      trail->transform()->SetParent(mgr->transform());
-                  if (!trail->GetComponent<MoveToPlayer>()) trail->AddComponent<MoveToPlayer>();
-              });
+        ZevBasic::MonoBehavierEx::Wait(this, 0.2f,
+                                       [this, elite]
+                                       {
+                                           ke::GameObject* trail =
+                                               Particle(enemy_paths::BloodTrail, elite, false, false);
+                                           if (!trail) return;
+                                           if (IKestTaskMgr* mgr = TaskMgr())
+                                               trail->transform()->SetParent(mgr->transform());
+                                           if (!trail->GetComponent<MoveToPlayer>())
+                                               trail->AddComponent<MoveToPlayer>();
+                                       });
         break;
     case WeaponEffect::Soul:
         Particle(enemy_paths::Soul, elite, false);
@@ -221,12 +218,12 @@ void KestEnemy::PlayerKillShow(int effect, int elite)
         if (corpse)
         {
             UncoverCorpse();
-            Later(0.5f,
-                  [this]
-                  {
-                      if (ke::SpriteRenderer* c = spriteRenderer.Get())
-                          ke::tween::ScaleX(c->transform(), 0, 0.5f);
-                  });
+            ZevBasic::MonoBehavierEx::Wait(this, 0.5f,
+                                           [this]
+                                           {
+                                               if (ke::SpriteRenderer* c = spriteRenderer.Get())
+                                                   ke::tween::ScaleX(c->transform(), 0, 0.5f);
+                                           });
         }
         break;
     case WeaponEffect::Poison:

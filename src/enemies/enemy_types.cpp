@@ -7,7 +7,6 @@
 #include "enemies/kest_fei_biao.h"
 #include "enemies/role_shader_anim.h"
 #include "enemies/rota_self.h"
-#include "engine/anim/anim_types.h"
 #include "engine/anim/animator.h"
 #include "engine/assets/registry.h"
 #include "engine/core/game_object.h"
@@ -24,7 +23,6 @@ void RegisterEnemyTypes()
     std::call_once(once,
                    []
                    {
-                       ke::RegisterAnimTypes();
                        ke::ComponentRegistry& r = ke::ComponentRegistry::Global();
                        r.Register<KestEnemy>("KestEnemy")
                            .Field("animator", &KestEnemy::animator)

@@ -8,7 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
 #include "framework/mono_behavier_ex.h"
-#include "game/game_main.h"
+#include "interfaces/i_game_main.h"
 
 namespace kest
 {
@@ -61,10 +61,10 @@ void FBCreate::Throw(ke::Animator& animator)
     alreadyAttack = true;
     KestEnemy* enemy = enemy_.Get();
     ke::Transform* hand = bone.Get();
-    GameMain* gm = GameMain::Ins();
-    if (!enemy || !hand || !gm) return;
+    if (!enemy || !hand) return;
     ke::Transform* level = enemy->transform()->parent();
-    ke::GameObject* dart = gm->CreateGameObjectPath(isJYFB ? enemy_paths::FB_JY : enemy_paths::FB, level);
+    ke::GameObject* dart =
+        enemy->Controller().CreateGameObjectPath(isJYFB ? enemy_paths::FB_JY : enemy_paths::FB, level);
     if (!dart) return;
     if (auto* fb = dart->GetComponent<KestFeiBiao>()) fb->SetFBKind(enemy, isOverFB);
     if (isJYFB)
@@ -88,7 +88,7 @@ void FBCreate::OnStateExit(ke::Animator& animator, const ke::AnimStateInfo&)
     ke::Ref<ke::Transform> hand = bone;
     ke::Ref<ke::Transform> weapon = isJYFB ? EliteWeapon(animator) : nullptr;
     bool elite = isJYFB;
-    ZevBasic::MonoBehavierEx::Wait(ke::Ref<ke::Component>(enemy), 1.0f,
+    ZevBasic::MonoBehavierEx::Wait(enemy, 1.0f,
                                    [hand, weapon, elite]
                                    {
                                        if (elite)

@@ -11,8 +11,6 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 
-#include <functional>
-
 namespace ke
 {
 class Animator;
@@ -23,6 +21,8 @@ class SpriteRenderer;
 namespace kest
 {
 
+class IGameMain;
+class IKestTaskMgr;
 struct UserCfg;
 
 class KestEnemy : public ke::Component
@@ -51,8 +51,10 @@ public:
     float FB_TimerLater = 1;                    ///< seconds before the first throw
     float enemyRange = 0;                       ///< extra reach for the hero's attack (UserCfg.EnemyRange)
 
-    /// The controller's tuning record, or null when no controller runs.
-    static const UserCfg* userCfg();
+    /// The controller, taken when the enemy was created.
+    IGameMain& Controller() const;
+    /// The controller's tuning record.
+    const UserCfg& userCfg() const;
 
     // [SECTION] Operations
     /// Called by the task manager right after placing the enemy: sets the local scale (its x sign is
@@ -83,10 +85,14 @@ public:
     /// all gone at 1.3 s).
     ke::Routine ThunderEffect();
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 
 private:
+    /// The live level's task manager, or null.
+    IKestTaskMgr* TaskMgr() const;
+
     void PlayerKillShow(int effect, int elite);
     void HazardKillShow(DieType dieType, ke::Vec2 dieDir);
     void Drop();
@@ -97,7 +103,8 @@ private:
     void MakeTrigger();
     void MakeBodyKinematic();
     void HideSkin();
-    void Later(float seconds, std::function<void()> f);
+
+    ke::Ref<IGameMain> gm_;
 };
 
 } // namespace kest

@@ -1,6 +1,8 @@
 #include "enemies/kest_fei_biao.h"
 
 #include "data/user_cfg.h"
+#include "enemies/i_kest_player.h"
+#include "enemies/i_kest_task_mgr.h"
 #include "enemies/kest_enemy.h"
 #include "enemies/rota_self.h"
 #include "engine/anim/animator.h"
@@ -14,10 +16,7 @@
 #include "framework/audio/audio_mgr.h"
 #include "framework/event_const.h"
 #include "framework/event_dispatch.h"
-#include "game/game_logic.h"
-#include "game/game_main.h"
-#include "hero/kest_player.h"
-#include "tasks/kest_task_mgr.h"
+#include "interfaces/i_game_main.h"
 
 namespace kest
 {
@@ -33,19 +32,17 @@ bool IsOrigin(ke::Vec3 v)
     return v.x == 0 && v.y == 0 && v.z == 0;
 }
 
-KestPlayer* LevelHero()
-{
-    GameLogic* logic = GameLogic::Current();
-    KestTaskMgr* mgr = logic ? logic->KestTaskMgr.Get() : nullptr;
-    return mgr ? mgr->player.Get() : nullptr;
-}
-
 } // namespace
+
+void KestFeiBiao::Awake()
+{
+    gm_ = IGameMain::Take(*this);
+}
 
 void KestFeiBiao::SetFBKind(KestEnemy* obj, bool overFB)
 {
     isOverFB = overFB;
-    if (GameMain* gm = GameMain::Ins()) speed = gm->tables.userCfg.EnemyFBSpeed;
+    speed = gm_->tables.userCfg.EnemyFBSpeed;
     if (isOverFB) return;
     FBShooter = obj;
     if (obj) targetPoint = obj->FB_TargetPoint;
@@ -73,13 +70,11 @@ void KestFeiBiao::OnDisable()
 
 void KestFeiBiao::Start()
 {
-    KestPlayer* hero = LevelHero();
+    IKestTaskMgr* mgr = IKestTaskMgr::Of(*gm_.Get());
+    IKestPlayer* hero = mgr ? mgr->Hero() : nullptr;
     player = hero;
-    if (GameMain* gm = GameMain::Ins())
-    {
-        userCfg = &gm->tables.userCfg;
-        if (speed <= 0) speed = userCfg->EnemyFBSpeed;
-    }
+    userCfg = &gm_->tables.userCfg;
+    if (speed <= 0) speed = userCfg->EnemyFBSpeed;
     if (!hero) return;
     if (!isOverFB)
     {
@@ -159,7 +154,7 @@ void KestFeiBiao::OnTriggerEnter2D(ke::Collider2D* other)
 
 bool KestFeiBiao::HeroAttacking() const
 {
-    KestPlayer* hero = player.Get();
+    IKestPlayer* hero = player.Get();
     return hero && hero->playerStatus == PlayerStatus::Attack;
 }
 
@@ -171,9 +166,8 @@ void KestFeiBiao::TouchPlayer(float timer)
     if (auto* a = GetComponent<ke::Animator>()) a->SetEnabled(false);
     if (auto* spin = GetComponent<RotaSelf>()) spin->SetEnabled(false);
     WeaponClose(timer);
-    if (GameMain* gm = GameMain::Ins(); gm && gm->AudioMgr)
-        gm->AudioMgr->Play(ZevBasic::Common::AudioConst::Shoot_Normal);
-    KestPlayer* hero = player.Get();
+    if (gm_->AudioMgr) gm_->AudioMgr->Play(ZevBasic::Common::AudioConst::Shoot_Normal);
+    IKestPlayer* hero = player.Get();
     if (hero && hero->playerStatus != PlayerStatus::Dead && !hero->diedThisAttempt() && !alreadyHit)
         SendPlayerDead();
 }
@@ -181,9 +175,9 @@ void KestFeiBiao::TouchPlayer(float timer)
 void KestFeiBiao::SendPlayerDead()
 {
     EventDispatch::Dispatch<bool>(EventConst::FBHit, true);
-    KestPlayer* hero = player.Get();
+    IKestPlayer* hero = player.Get();
     if (!hero) return;
-    GameLogic* logic = GameLogic::Current();
+    IGameLogic* logic = gm_->GameLogic.Get();
     bool noRetry = !logic || logic->PlayTimice <= 0;
     hero->Die(noRetry ? 1 : 0);
 }

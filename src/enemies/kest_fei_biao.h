@@ -18,14 +18,15 @@ class Transform;
 namespace kest
 {
 
+class IGameMain;
+class IKestPlayer;
 class KestEnemy;
-class KestPlayer;
 struct UserCfg;
 
 class KestFeiBiao : public ke::Component, public ke::TriggerHandler2D
 {
 public:
-    ke::Ref<KestPlayer> player;                    ///< the level's hero
+    ke::Ref<IKestPlayer> player;                   ///< the level's hero
     const UserCfg* userCfg = nullptr;              ///< the controller's tuning record
     ke::Ref<ke::Transform> target;                 ///< homing: the chosen body point; sentry: the hero
     float distance = 0.05f;                        ///< arrival radius
@@ -53,6 +54,7 @@ public:
     /// FBHit (105) with true, then the hero dies (no retry when no timed attempt is left).
     void SendPlayerDead();
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
@@ -62,6 +64,8 @@ public:
 private:
     bool HeroAttacking() const;
     void MoveTowards(ke::Vec3 to);
+
+    ke::Ref<IGameMain> gm_;
 };
 
 } // namespace kest

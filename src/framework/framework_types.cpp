@@ -17,7 +17,6 @@ void RegisterFrameworkTypes()
         once,
         []
         {
-            ke::RegisterCoreTypes();
             ke::ComponentRegistry& r = ke::ComponentRegistry::Global();
             r.Register<TimerCountDown::TimerManager>("TimerManager");
             r.Register<Common::CDMgr>("CDMgr");

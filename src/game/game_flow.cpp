@@ -18,9 +18,9 @@
 #include "framework/mono_behavier_ex.h"
 #include "framework/text_format.h"
 #include "framework/timer_manager.h"
-#include "game/flow_screens.h"
 #include "game/game_main.h"
 #include "game/guide_text.h"
+#include "interfaces/flow_screens.h"
 
 namespace kest
 {
@@ -28,34 +28,6 @@ namespace kest
 using EventDispatchSync::EventConst;
 using EventDispatchSync::EventDispatch;
 using ZevBasic::UI::UIBase;
-
-std::optional<GameStatus> LoadingStateOf(GameMode mode)
-{
-    switch (mode)
-    {
-    case GameMode::Main:
-        return GameStatus::Loading;
-    case GameMode::FBmode:
-        return GameStatus::Loading_FB;
-    case GameMode::YWDmode:
-        return GameStatus::Loading_YWD;
-    }
-    return std::nullopt;
-}
-
-std::optional<GameStatus> OverStateOf(GameMode mode)
-{
-    switch (mode)
-    {
-    case GameMode::Main:
-        return GameStatus::Over;
-    case GameMode::FBmode:
-        return GameStatus::Over_FB;
-    case GameMode::YWDmode:
-        return GameStatus::Over_YWD;
-    }
-    return std::nullopt;
-}
 
 // [SECTION] Switching
 
@@ -157,7 +129,7 @@ ke::Routine GameMain::CheckUnlockMode(ke::Ref<UIBase> uiHR)
             flag == isFBmodeUnlockChange || gameMode == GameMode::FBmode)
             continue;
         isFBmodeUnlockChange = flag;
-        ZevBasic::MonoBehavierEx::Wait(ke::Ref<ke::Component>(this), 0.5f,
+        ZevBasic::MonoBehavierEx::Wait(this, 0.5f,
                                        [hall]
                                        {
                                            if (IHallReal* h = hall()) h->UnlockModeCall(GameMode::FBmode);

@@ -3,19 +3,16 @@
 #include "data/stored.h"
 #include "data/stored_keys.h"
 #include "engine/core/game.h"
+#include "engine/core/log.h"
 #include "framework/audio/audio_mgr.h"
-#include "framework/instance_slot.h"
 #include "framework/mono_behavier_ex.h"
 
 namespace kest
 {
 
-using Slot = ZevBasic::Common::InstanceSlot<ke::Ref<GameMain>>;
-
 GameMain* GameMain::Ins()
 {
-    Slot* slot = Slot::Current();
-    return slot ? slot->instance.Get() : nullptr;
+    return dynamic_cast<GameMain*>(IGameMain::Ins());
 }
 
 int GameMain::weaponEffectTry() const
@@ -56,7 +53,7 @@ void GameMain::Start()
         ke::LogError("GameMain: the scene sets no SceneReflection");
     // 2. The logical screen is portrait in every backend; there is no orientation to fix.
     // 3.
-    Slot::Current()->instance = this;
+    Publish();
     // 4. Assets: the game's loader, taken when the controller was created. 5. The message network layer
     // is not part of this game.
     // 6, 7.
@@ -74,8 +71,7 @@ void GameMain::Start()
     SwitchToGameStatus(GameStatus::Hall, false);
 
     tables.RestoreAfterBossRewards();
-    ZevBasic::MonoBehavierEx::Wait(ke::Ref<ke::Component>(this), 0.2f,
-                                   [this] { tables.UnlockDefaultItems(); });
+    ZevBasic::MonoBehavierEx::Wait(this, 0.2f, [this] { tables.UnlockDefaultItems(); });
     // The phone-side start call has no counterpart on the desktop, and nothing depends on it.
 }
 
@@ -86,53 +82,6 @@ void GameMain::After5TaskInsAD()
     if (auto* audio = AudioMgr.Get()) audio->ClearNoUse();
     // The interstitial needs an ad center, which this build does not have: the game runs with ads off,
     // and with ads off the offer ends here.
-}
-
-// [SECTION] Objects by path
-
-ke::GameObject* GameMain::CreateUIByPath(std::string_view path)
-{
-    if (!UIMgr)
-    {
-        ke::LogError(ke::Str("GameMain: no UI manager yet to open ", path));
-        return nullptr;
-    }
-    return UIMgr->CreateUIByPath(path, true);
-}
-
-ke::AssetHandle<ke::Template> GameMain::LoadGameObjectPath(std::string_view path)
-{
-    ke::AssetLoader& loader = Assets ? *Assets : ke::Game::Current()->Service<ke::AssetLoader>();
-    return loader.Load<ke::Template>(path);
-}
-
-ke::GameObject* GameMain::CreateGameObjectPath(std::string_view path)
-{
-    ke::AssetHandle<ke::Template> t = LoadGameObjectPath(path);
-    return t ? ke::Instantiate(t) : nullptr;
-}
-
-ke::GameObject* GameMain::CreateGameObjectPath(std::string_view path, ke::Transform* parent)
-{
-    if (!parent) return CreateGameObjectPath(path);
-    return CreateGameObjectPath(path, parent, 0, 0, 0);
-}
-
-ke::GameObject* GameMain::CreateGameObjectPath(std::string_view path, ke::Transform* parent, float x, float y,
-                                               float z)
-{
-    ke::AssetHandle<ke::Template> t = LoadGameObjectPath(path);
-    if (!t) return nullptr;
-    ke::Vec3 local{x, y, z};
-    ke::InstantiateOptions options;
-    options.position = &local;
-    return ke::Instantiate(t, parent, options);
-}
-
-void GameMain::LogMissingRoot(ke::GameObject* go, std::string_view path, const std::string& type)
-{
-    ke::LogError(ke::Str(path, ": the root has no ", type, "; the instance is removed"));
-    go->scene().Destroy(go);
 }
 
 } // namespace kest

@@ -3,14 +3,8 @@
 #include <mutex>
 
 #include "engine/assets/registry.h"
-#include "engine/physics/physics_types.h"
-#include "engine/ui/text.h"
-#include "enemies/enemy_types.h"
-#include "framework/framework_types.h"
 #include "game/game_main.h"
 #include "game/get_version_text.h"
-#include "game/scene_reflection.h"
-#include "ui/ui_mgr.h"
 
 namespace kest
 {
@@ -21,13 +15,7 @@ void RegisterGameTypes()
     std::call_once(once,
                    []
                    {
-                       ke::RegisterPhysicsTypes();
-                       ZevBasic::RegisterFrameworkTypes();
-                       ZevBasic::UI::RegisterUiManagerTypes();
-                       RegisterEnemyTypes();
                        ke::ComponentRegistry& r = ke::ComponentRegistry::Global();
-                       r.Register<SceneReflection>("SceneReflection")
-                           .Field("reflectObject", &SceneReflection::reflectObject);
                        r.Register<GameMain>("GameMain")
                            .Field("tables", &GameMain::tablePaths)
                            .Field("sceneReflection", &GameMain::sceneReflection)

@@ -1,12 +1,11 @@
-// Registration of the game controller's component types.
+// Registration of the game flow's component types.
 #pragma once
 
 namespace kest
 {
 
-/// Registers GameMain, SceneReflection and GetVersionText with every type the game's scene uses (the
-/// engine's, the framework's and the UI manager's). Once per process (std::call_once), before game
-/// instances start.
+/// Registers GameMain and GetVersionText. Once per process (std::call_once), before game instances
+/// start.
 void RegisterGameTypes();
 
 } // namespace kest

@@ -3,8 +3,8 @@
 #include "engine/app/script.h"
 #include "engine/core/game.h"
 #include "engine/ui/text_format.h"
-#include "game/flow_screens.h"
 #include "game/game_main.h"
+#include "interfaces/flow_screens.h"
 
 namespace kest
 {

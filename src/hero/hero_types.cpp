@@ -2,27 +2,16 @@
 
 #include <mutex>
 
-#include "engine/anim/anim_types.h"
 #include "engine/anim/state_hook.h"
 #include "engine/assets/registry.h"
 #include "engine/physics/capsule_collider2d.h"
-#include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/trail_renderer.h"
 #include "hero/kest_player.h"
-#include "hero/kest_player_key.h"
 #include "hero/kest_skin.h"
-#include "input/input_types.h"
 
 namespace kest
 {
-
-const char* PlayerStatusName(PlayerStatus s)
-{
-    for (auto& [e, name] : ke::EnumNames<PlayerStatus>::names)
-        if (e == s) return name;
-    return "";
-}
 
 void RegisterHeroTypes()
 {
@@ -30,9 +19,6 @@ void RegisterHeroTypes()
     std::call_once(once,
                    []
                    {
-                       ke::RegisterPhysicsTypes();
-                       ke::RegisterAnimTypes();
-                       RegisterInputTypes();
                        auto& r = ke::ComponentRegistry::Global();
                        r.Register<KestPlayer>("KestPlayer")
                            .Field("PlayerIn", &KestPlayer::PlayerIn)
@@ -43,9 +29,6 @@ void RegisterHeroTypes()
                            .Field("groundCollider", &KestPlayer::groundCollider)
                            .Field("inSidePoint", &KestPlayer::inSidePoint)
                            .Field("outSidePoint", &KestPlayer::outSidePoint);
-                       r.Register<KestPlayerKey>("KestPlayerKey")
-                           .Field("keyOffSP", &KestPlayerKey::keyOffSP)
-                           .Field("keyOnSP", &KestPlayerKey::keyOnSP);
                        r.Register<KestSkin>("KestSkin")
                            .Field("defaultWeapon", &KestSkin::defaultWeapon)
                            .Field("trailRenderer", &KestSkin::trailRenderer);

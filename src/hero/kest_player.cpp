@@ -1,10 +1,10 @@
 // KestPlayer: entry, appearance, preview and launch, the physics step, death and another attempt.
 #include "hero/kest_player.h"
-#include "hero/hero_later.h"
 
 #include <cmath>
 #include <string>
 
+#include "enemies/i_kest_task_mgr.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game.h"
 #include "engine/physics/capsule_collider2d.h"
@@ -16,26 +16,19 @@
 #include "framework/audio/audio_mgr.h"
 #include "framework/event_const.h"
 #include "framework/event_dispatch.h"
-#include "game/game_logic.h"
-#include "game/game_main.h"
+#include "framework/mono_behavier_ex.h"
 #include "hero/kest_player_states.h"
 #include "hero/kest_skin.h"
-#include "input/ui_mouse_ctrl.h"
+#include "interfaces/i_game_main.h"
 #include "sdk/haptics.h"
-#include "ui/screens/ui_time_count.h"
+#include "ui/ui_base.h"
 
 namespace kest
 {
 
 using EventDispatchSync::EventConst;
 using EventDispatchSync::EventDispatch;
-
-namespace
-{
-
-const UserCfg kDefaultUserCfg{};
-
-} // namespace
+using ZevBasic::MonoBehavierEx;
 
 ke::Vec3 R90(ke::Vec3 v)
 {
@@ -51,10 +44,24 @@ ke::Vec3 Arc(ke::Vec3 a, ke::Vec3 m, ke::Vec3 b, float t)
 
 // [SECTION] Tuning
 
+void KestPlayer::Awake()
+{
+    gm_ = IGameMain::Take(*this);
+}
+
+IGameMain& KestPlayer::Controller() const
+{
+    return *gm_.Get();
+}
+
 const UserCfg& KestPlayer::userCfg() const
 {
-    GameMain* gm = GameMain::Ins();
-    return gm ? gm->tables.userCfg : kDefaultUserCfg;
+    return gm_->tables.userCfg;
+}
+
+IKestTaskMgr* KestPlayer::TaskMgr() const
+{
+    return IKestTaskMgr::Of(*gm_.Get());
 }
 
 int KestPlayer::segmentCount() const
@@ -101,23 +108,22 @@ void KestPlayer::Start()
     }
     else
     {
-        GameMain* gm = GameMain::Ins();
         for (int i = 0; i < segmentCount(); ++i)
         {
-            ke::GameObject* dot = gm ? gm->CreateGameObjectPath(hero_paths::LinePoint, parent) : nullptr;
+            ke::GameObject* dot = gm_->CreateGameObjectPath(hero_paths::LinePoint, parent);
             if (dot) dot->transform()->SetPosition(kParkedDot);
             linePoints.emplace_back(dot);
         }
         orginPos_ = transform()->position();
-        if (TaskStruct* row = gm ? gm->tables.taskCfg.GetCurrentTaskCfg() : nullptr)
+        if (TaskStruct* row = gm_->tables.taskCfg.GetCurrentTaskCfg())
         {
             PlayerIn = row->PlayerIn;
             PlayerOut = row->PlayerOut;
         }
         if (PlayerIn == TransitionKest::Smoke)
         {
-            HeroLater(this, 0.3f, [this] { StartSmoke(); });
-            HeroLater(this, 0.6f, [this] { PlayerAppear(); });
+            MonoBehavierEx::Wait(this, 0.3f, [this] { StartSmoke(); });
+            MonoBehavierEx::Wait(this, 0.6f, [this] { PlayerAppear(); });
             return;
         }
         if (PlayerIn != TransitionKest::Jump) return;
@@ -156,9 +162,8 @@ ke::Routine KestPlayer::PlayerInside()
 
 void KestPlayer::OpenDragScreen()
 {
-    GameMain* gm = GameMain::Ins();
-    ke::GameObject* screen = gm ? gm->CreateUIByPath(hero_paths::UIMouseCtrl) : nullptr;
-    GameLogic* logic = GameLogic::Current();
+    ke::GameObject* screen = gm_->CreateUIByPath(hero_paths::UIMouseCtrl);
+    IGameLogic* logic = gm_->GameLogic.Get();
     if (!screen || !logic || !logic->isFirstOpenThisTask) return;
     SendUIHallCountEvent();
     if (ke::Transform* area = screen->transform()->GetChild(0)) area->gameObject()->SetActive(false);
@@ -166,11 +171,10 @@ void KestPlayer::OpenDragScreen()
 
 void KestPlayer::PlayerAppear()
 {
-    GameMain* gm = GameMain::Ins();
     if (PlayerIn == TransitionKest::Smoke) OpenDragScreen();
-    if (gm)
-        skin = gm->tables.skinCfg.CreatCurrentSkin<KestSkin>(gm->tables.weaponCfg.CurrentWeaponType(),
-                                                             transform()->Find("Skin"));
+    GameTables& tables = gm_->tables;
+    skin = tables.skinCfg.CreatCurrentSkin<KestSkin>(tables.weaponCfg.CurrentWeaponType(),
+                                                     transform()->Find("Skin"));
     if (KestSkin* s = skin.Get()) s->transform()->SetLocalScale(s->transform()->localScale() * 1.3f);
 
     stateMachine = std::make_unique<PlayerMachine>();
@@ -194,7 +198,7 @@ void KestPlayer::PlayerAppear()
         c->sharedMaterial()->SetBounciness(userCfg().BoundPower);
         c->sharedMaterial()->SetFriction(userCfg().FrictPower);
     }
-    HeroLater(this, 1.0f, [this] { FillTargetPoints(); });
+    MonoBehavierEx::Wait(this, 1.0f, [this] { FillTargetPoints(); });
 }
 
 void KestPlayer::FillTargetPoints()
@@ -214,15 +218,13 @@ void KestPlayer::FillTargetPoints()
 
 void KestPlayer::StartSmoke()
 {
-    GameMain* gm = GameMain::Ins();
-    if (!gm) return;
-    if (ke::GameObject* fx = gm->CreateGameObjectPath(hero_paths::Smoke))
+    if (ke::GameObject* fx = gm_->CreateGameObjectPath(hero_paths::Smoke))
     {
         fx->transform()->SetPosition(transform()->position() + ke::Vec3{0.15f, -0.5f, -1});
         fx->transform()->SetLocalScale(ke::Vec3::One());
         scene().Destroy(fx, 0.7f);
     }
-    if (auto* audio = gm->AudioMgr.Get()) audio->Play(ZevBasic::Common::AudioConst::Smoke);
+    if (auto* audio = gm_->AudioMgr.Get()) audio->Play(ZevBasic::Common::AudioConst::Smoke);
 }
 
 void KestPlayer::SendUIHallCountEvent()
@@ -282,7 +284,7 @@ void KestPlayer::HiddenRigLine()
 {
     for (auto& ref : linePoints)
         if (ke::GameObject* dot = ref.Get()) dot->transform()->SetPosition(kParkedDot);
-    if (GameLogic* logic = GameLogic::Current()) logic->StartCountTime();
+    if (IGameLogic* logic = gm_->GameLogic.Get()) logic->StartCountTime();
 }
 
 // [SECTION] The physics step
@@ -321,11 +323,7 @@ void KestPlayer::MoveAnimator()
     endBool = false;
     StopVelocity();
     if (!isPlayerKill && anim) anim->Play("KnifeDown");
-    HeroLater(this, 3.0f,
-              []
-              {
-                  if (GameMain* gm = GameMain::Ins()) gm->SwitchToGameStatus(GameStatus::OverLoading, false);
-              });
+    MonoBehavierEx::Wait(this, 3.0f, [this] { gm_->SwitchToGameStatus(GameStatus::OverLoading, false); });
 }
 
 void KestPlayer::FixedUpdate()
@@ -335,8 +333,7 @@ void KestPlayer::FixedUpdate()
     ke::Rigidbody2D* body = m_Rigidbody2D.Get();
     if (State() == PlayerStatus::Throwing && body && std::fabs(body->velocity().x) >= 0.05f)
         transform()->SetLocalScale({-SignOf(body->velocity().x), 1, 1});
-    GameMain* gm = GameMain::Ins();
-    if (gm && gm->gameStatus() == GameStatus::OverLoading) return;
+    if (gm_->gameStatus() == GameStatus::OverLoading) return;
     stateMachine->OnUpdate();
     if (isOutScreenDie || State() != PlayerStatus::Throwing) return;
     const ke::Vec3 p = transform()->position();
@@ -354,10 +351,8 @@ void KestPlayer::OnCollisionEnter2D(const ke::Collision2D& collision)
     if (layer != 11 && layer != 14 && layer != 16) return;
     // Contacts arrive after the step has solved them: the speed of the hit is the one before it.
     if (collision.relativeVelocity.Length() < userCfg().shakeVelocity) return;
-    GameMain* gm = GameMain::Ins();
-    if (!gm) return;
-    if (auto* audio = gm->AudioMgr.Get()) audio->Play(ZevBasic::Common::AudioConst::TouchWall);
-    gm->Haptic(int(ksdk::HapticTypes::LightImpact));
+    if (auto* audio = gm_->AudioMgr.Get()) audio->Play(ZevBasic::Common::AudioConst::TouchWall);
+    gm_->Haptic(int(ksdk::HapticTypes::LightImpact));
 }
 
 void KestPlayer::StopVelocity()
@@ -400,7 +395,7 @@ void KestPlayer::ReLive()
     if (stateMachine) stateMachine->GoState(PlayerStatus::Throw, 0);
     if (ke::Rigidbody2D* body = m_Rigidbody2D.Get()) body->SetVelocity({0, 0});
     if (KestSkin* s = skin.Get()) s->RendererAlpha(1);
-    if (UITimeCount* w = uiTimeCount.Get()) w->gameObject()->SetActive(true);
+    if (ZevBasic::UI::UIBase* w = uiTimeCount.Get()) w->gameObject()->SetActive(true);
     OpenDragScreen();
 }
 
@@ -409,7 +404,7 @@ void KestPlayer::OnDes()
     for (auto& ref : linePoints)
         if (ke::GameObject* dot = ref.Get()) scene().Destroy(dot);
     linePoints.clear();
-    if (UITimeCount* w = uiTimeCount.Get()) w->Close();
+    if (ZevBasic::UI::UIBase* w = uiTimeCount.Get()) w->Close();
 }
 
 } // namespace kest

@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "data/game_enums.h"
+#include "enemies/i_kest_player.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/physics/contacts.h"
-#include "hero/player_status.h"
-#include "hero/state_machine.h"
+#include "framework/state_machine.h"
+#include "interfaces/player_status.h"
 
 namespace ke
 {
@@ -28,11 +29,17 @@ class Rigidbody2D;
 class Transform;
 } // namespace ke
 
+namespace ZevBasic::UI
+{
+class UIBase;
+}
+
 namespace kest
 {
 
+class IGameMain;
+class IKestTaskMgr;
 class KestSkin;
-class UITimeCount;
 struct UserCfg;
 
 /// The hero's state machine.
@@ -52,7 +59,7 @@ inline constexpr const char* AttackSprite = "Assets/KestGame/Resources/Game/Info
 /// Where a parked preview dot waits (never deactivated: a drag moves dots, it creates none).
 inline constexpr ke::Vec3 kParkedDot{0, 1000, 0};
 
-class KestPlayer : public ke::Component, public ke::CollisionHandler2D
+class KestPlayer : public IKestPlayer, public ke::CollisionHandler2D
 {
 public:
     // [SECTION] Template fields
@@ -65,9 +72,7 @@ public:
     ke::Vec3 inSidePoint{-10, 0, 0};                  ///< world point a jumping entry starts from
     ke::Vec3 outSidePoint{10, 0, 0};                  ///< world point a jumping exit ends at
 
-    // [SECTION] Run-time state
-    /// Mirror of the machine's current state; every state writes it on entry.
-    PlayerStatus playerStatus = PlayerStatus::None;
+    // [SECTION] Run-time state (playerStatus and FBTargetPoints: IKestPlayer)
     /// The trajectory preview dots (segmentCount of them), parked at kParkedDot when hidden.
     std::vector<ke::Ref<ke::GameObject>> linePoints;
     /// The hero's machine; made at her appearance, lives as long as she does.
@@ -76,13 +81,11 @@ public:
     float throwSpeed = 0;
     /// The appearance, made at appearance under the child "Skin".
     ke::Ref<KestSkin> skin;
-    /// The countdown widget that follows her in flight; opened at the first launch.
-    ke::Ref<UITimeCount> uiTimeCount;
+    /// The countdown widget that follows her in flight (UITimeCount); opened at the first launch.
+    ke::Ref<ZevBasic::UI::UIBase> uiTimeCount;
     /// Body velocity and position saved when a strike begins.
     ke::Vec2 velocity{};
     ke::Vec3 posBeforeAtt{};
-    /// Five bones at which enemy darts aim (filled 1 s after appearance; see FillTargetPoints).
-    std::array<ke::Ref<ke::Transform>, 5> FBTargetPoints;
     ke::Vec3 inSideMidPoint{}, outSideMidPoint{}, outSideStartPoint{};
     /// While set, the ground probe drives the "IsGround" flag and the collider size.
     bool JumpingAni = true;
@@ -108,8 +111,12 @@ public:
     int segmentCount() const;
     float segmentScale() const;
     float segmentScaleMutiply() const;
-    /// The controller's user record (a default record when no controller runs).
+    /// The controller, taken when she was created.
+    IGameMain& Controller() const;
+    /// The controller's user record.
     const UserCfg& userCfg() const;
+    /// The live level's task manager (its enemy list), or null.
+    IKestTaskMgr* TaskMgr() const;
 
     // [SECTION] Operations
     /// Creates the skin and the state machine and tunes the body; opens the drag screen for a smoke
@@ -140,13 +147,9 @@ public:
     void MoveAnimator();
     /// The current machine state, or None.
     PlayerStatus State() const { return stateMachine ? stateMachine->StateId() : PlayerStatus::None; }
-    /// Whether she already died in this attempt (an attempt ends with ReLive or a new hero).
-    bool diedThisAttempt() const { return diedThisAttempt_; }
     /// Marks the death of this attempt; false when she had already died (the Dead state acts once).
     bool MarkDeath();
-    /// Enters Dead with `t` (0: the level is rebuilt, else no retry: the level is lost). Refused (false)
-    /// when she already died in this attempt or has no machine yet.
-    bool Die(int t);
+    bool Die(int t) override;
     /// Opens the drag screen; on the level's first showing it also sends the HUD's HallLevel and keeps
     /// the drag area off until the HUD re-activates it.
     void OpenDragScreen();
@@ -163,6 +166,7 @@ public:
     void RewardLevelOut();
 
     // [SECTION] Engine callbacks
+    void Awake() override;
     void Start() override;
     void FixedUpdate() override;
     void OnEnable() override;
@@ -178,10 +182,10 @@ private:
     ke::Routine PlayerOutside(int mode);
     ke::Routine PlayerAlpha();
 
+    ke::Ref<IGameMain> gm_;
     float distanceMax_ = 0;
     ke::Vec3 orginPos_{};
     bool isGround_ = true;
-    bool diedThisAttempt_ = false;
 };
 
 /// The launch velocity of unit `direction` at `power`: direction · throwSpeed · power (the launch and its
@@ -189,6 +193,12 @@ private:
 ke::Vec2 LaunchVelocity(ke::Vec3 direction, float power, float throwSpeed);
 /// Where a launch of `velocity` from `start` is after `t` seconds under `gravity`: the preview's arc.
 ke::Vec2 LaunchArcPoint(ke::Vec2 start, ke::Vec2 velocity, ke::Vec2 gravity, float t);
+
+/// +1 for x >= 0, else -1.
+inline float SignOf(float x)
+{
+    return x >= 0 ? 1.0f : -1.0f;
+}
 
 /// Turns `v` 90 degrees counter-clockwise in the screen plane.
 ke::Vec3 R90(ke::Vec3 v);

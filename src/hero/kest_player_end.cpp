@@ -8,26 +8,24 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/game_main.h"
-#include "hero/hero_later.h"
+#include "framework/mono_behavier_ex.h"
 #include "hero/kest_player.h"
 #include "hero/kest_skin.h"
-#include "ui/screens/ui_time_count.h"
+#include "interfaces/i_game_main.h"
+#include "ui/ui_base.h"
 
 namespace kest
 {
 
+using ZevBasic::MonoBehavierEx;
+
 namespace
 {
 
-void Switch(GameStatus s)
+void HideCountdown(const ke::Ref<ZevBasic::UI::UIBase>& w)
 {
-    if (GameMain* gm = GameMain::Ins()) gm->SwitchToGameStatus(s, false);
-}
-
-void HideCountdown(const ke::Ref<UITimeCount>& w)
-{
-    if (UITimeCount* c = w.Get(); c && c->gameObject()->activeSelf()) c->gameObject()->SetActive(false);
+    if (ZevBasic::UI::UIBase* c = w.Get(); c && c->gameObject()->activeSelf())
+        c->gameObject()->SetActive(false);
 }
 
 } // namespace
@@ -45,7 +43,7 @@ void KestPlayer::EndLevel(bool isLose)
     if (isLose)
     {
         StartRoutine(PlayerAlpha());
-        HeroLater(this, 1.0f, [] { Switch(GameStatus::Over); });
+        MonoBehavierEx::Wait(this, 1.0f, [this] { gm_->SwitchToGameStatus(GameStatus::Over, false); });
         return;
     }
     if (PlayerOut == TransitionKest::Jump)
@@ -70,31 +68,30 @@ void KestPlayer::RewardLevelOut()
 
 void KestPlayer::SmokeExit(bool changeMode, int mode)
 {
-    HeroLater(this, 0.5f,
-              [this, changeMode, mode]
-              {
-                  StartSmoke();
-                  HeroLater(this, 0.3f,
-                            [this]
-                            {
-                                if (KestSkin* s = skin.Get()) s->gameObject()->SetActive(false);
-                            });
-                  HeroLater(this, 1.0f,
-                            [this, changeMode, mode]
-                            {
-                                if (isNeedShow9Reward)
-                                    Switch(GameStatus::Reward);
-                                else if (isWeaponShop)
-                                    Switch(GameStatus::RewardWeapon);
-                                else if (changeMode)
-                                {
-                                    if (GameMain* gm = GameMain::Ins())
-                                        gm->MainOverToOtherMode(GameMode(mode));
-                                }
-                                else
-                                    Switch(GameStatus::Over);
-                            });
-              });
+    MonoBehavierEx::Wait(this, 0.5f,
+                         [this, changeMode, mode]
+                         {
+                             StartSmoke();
+                             MonoBehavierEx::Wait(this, 0.3f,
+                                                  [this]
+                                                  {
+                                                      if (KestSkin* s = skin.Get())
+                                                          s->gameObject()->SetActive(false);
+                                                  });
+                             MonoBehavierEx::Wait(this, 1.0f,
+                                                  [this, changeMode, mode]
+                                                  {
+                                                      if (isNeedShow9Reward)
+                                                          gm_->SwitchToGameStatus(GameStatus::Reward, false);
+                                                      else if (isWeaponShop)
+                                                          gm_->SwitchToGameStatus(GameStatus::RewardWeapon,
+                                                                                  false);
+                                                      else if (changeMode)
+                                                          gm_->MainOverToOtherMode(GameMode(mode));
+                                                      else
+                                                          gm_->SwitchToGameStatus(GameStatus::Over, false);
+                                                  });
+                         });
 }
 
 void KestPlayer::JumpExit(int mode)
@@ -130,17 +127,15 @@ ke::Routine KestPlayer::PlayerOutside(int mode)
 void KestPlayer::ContinueAfterWin(int mode)
 {
     if (isRewardLevelPlayer)
-        Switch(GameStatus::RewardOver);
+        gm_->SwitchToGameStatus(GameStatus::RewardOver, false);
     else if (isNeedShow9Reward)
-        Switch(GameStatus::Reward);
+        gm_->SwitchToGameStatus(GameStatus::Reward, false);
     else if (isWeaponShop)
-        Switch(GameStatus::RewardWeapon);
+        gm_->SwitchToGameStatus(GameStatus::RewardWeapon, false);
     else if (mode != 0)
-    {
-        if (GameMain* gm = GameMain::Ins()) gm->MainOverToOtherMode(GameMode(mode));
-    }
+        gm_->MainOverToOtherMode(GameMode(mode));
     else
-        Switch(GameStatus::Over);
+        gm_->SwitchToGameStatus(GameStatus::Over, false);
 }
 
 ke::Routine KestPlayer::PlayerAlpha()

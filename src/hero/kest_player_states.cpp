@@ -1,10 +1,9 @@
 #include "hero/kest_player_states.h"
 
-#include "hero/hero_later.h"
-
 #include <cmath>
 #include <string>
 
+#include "enemies/i_kest_task_mgr.h"
 #include "enemies/kest_enemy.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game.h"
@@ -17,16 +16,18 @@
 #include "framework/audio/audio_mgr.h"
 #include "framework/event_const.h"
 #include "framework/event_dispatch.h"
-#include "game/game_logic.h"
-#include "game/game_main.h"
+#include "framework/mono_behavier_ex.h"
 #include "hero/kest_skin.h"
-#include "input/ui_mouse_ctrl.h"
+#include "interfaces/flow_screens.h"
+#include "interfaces/i_game_main.h"
 #include "sdk/haptics.h"
-#include "tasks/kest_task_mgr.h"
-#include "ui/screens/ui_time_count.h"
+#include "ui/ui_base.h"
 
 namespace kest
 {
+
+using ZevBasic::MonoBehavierEx;
+using ZevBasic::UI::UIBase;
 
 namespace
 {
@@ -42,13 +43,12 @@ void ShowTrail(KestPlayer* p, bool on)
     if (s && s->trailRenderer) s->trailRenderer->gameObject()->SetActive(on);
 }
 
-KestTaskMgr* TaskMgr()
+IKestTaskMgr* TaskMgr(const KestPlayer* p)
 {
-    GameLogic* logic = GameLogic::Current();
-    return logic ? logic->KestTaskMgr.Get() : nullptr;
+    return p ? p->TaskMgr() : nullptr;
 }
 
-int LivingEnemies(const KestTaskMgr* mgr)
+int LivingEnemies(const IKestTaskMgr* mgr)
 {
     int n = 0;
     if (mgr)
@@ -78,10 +78,9 @@ void KestPlayerThrow::OnEnter(int t)
 
 void KestPlayerThrow::OnEnd()
 {
-    GameMain* gm = GameMain::Ins();
-    if (!gm || !gm->UIMgr) return;
-    if (auto* screen = dynamic_cast<UIMouseCtrl*>(gm->UIMgr->GetUIByPath(hero_paths::UIMouseCtrl)))
-        screen->Close();
+    KestPlayer* p = m_Player.Get();
+    ZevBasic::UI::UIMgr* ui = p ? p->Controller().UIMgr : nullptr;
+    if (UIBase* screen = ui ? ui->GetUIByPath(hero_paths::UIMouseCtrl) : nullptr) screen->Close();
 }
 
 // [SECTION] Throwing
@@ -103,31 +102,30 @@ void KestPlayerThrowing::OnEnter(int t)
     }
     ShowTrail(p, false);
     DistanceAttack = p->userCfg().DistanceAttack;
-    if (UITimeCount* w = p->uiTimeCount.Get())
+    if (UIBase* w = p->uiTimeCount.Get())
     {
         w->gameObject()->SetActive(true);
         return;
     }
-    GameMain* gm = GameMain::Ins();
-    auto* w =
-        gm && gm->UIMgr ? gm->UIMgr->CreateUIByPath<UITimeCount>(hero_paths::UITimeCount, true) : nullptr;
-    if (!w) return;
+    ZevBasic::UI::UIMgr* ui = p->Controller().UIMgr;
+    auto* w = ui ? ui->CreateUIByPath<UIBase>(hero_paths::UITimeCount, true) : nullptr;
+    auto* ring = dynamic_cast<ITimeCount*>(w);
+    if (!ring) return;
     w->transform()->SetLocalScale(ke::Vec3::One() * 0.5f);
-    w->offset = {0, 40};
-    w->target = p->transform();
+    ring->Follow(p->transform(), {0, 40});
     p->uiTimeCount = w;
 }
 
-const std::vector<ke::Ref<KestEnemy>>* KestPlayerThrowing::EnemyList()
+const std::vector<ke::Ref<KestEnemy>>* KestPlayerThrowing::EnemyList() const
 {
-    KestTaskMgr* mgr = TaskMgr();
+    IKestTaskMgr* mgr = TaskMgr(m_Player.Get());
     return mgr ? &mgr->kestEnemiList : nullptr;
 }
 
 void KestPlayerThrowing::OnUpdate()
 {
     KestPlayer* p = m_Player.Get();
-    KestTaskMgr* mgr = TaskMgr();
+    IKestTaskMgr* mgr = TaskMgr(p);
     if (!p || !mgr) return;
     const ke::Vec3 pos = p->transform()->position();
     // By index: the strike kills the enemy, which leaves this list during the call.
@@ -145,15 +143,14 @@ void KestPlayerThrowing::OnUpdate()
 void KestPlayerThrowing::Strike(KestEnemy* enemy, ke::Vec3 target, bool last)
 {
     KestPlayer* p = m_Player.Get();
-    GameMain* gm = GameMain::Ins();
+    IGameMain& gm = p->Controller();
     const ke::Vec3 pos = p->transform()->position();
     if (last)
     {
-        if (GameLogic* logic = GameLogic::Current()) logic->canTimeCount = false;
+        if (IGameLogic* logic = gm.GameLogic.Get()) logic->canTimeCount = false;
         EventDispatchSync::EventDispatch::Dispatch(EventDispatchSync::EventConst::CloseAllWeapon, false);
         ke::Game::Current()->time.timeScale = kFinishingTimeScale;
-        if (ke::GameObject* over =
-                gm && gm->sceneReflection ? gm->sceneReflection->GetObject("OverCam") : nullptr)
+        if (ke::GameObject* over = gm.sceneReflection ? gm.sceneReflection->GetObject("OverCam") : nullptr)
         {
             over->SetActive(true);
             if (auto* cam = over->GetComponent<ke::VirtualCamera>())
@@ -164,8 +161,8 @@ void KestPlayerThrowing::Strike(KestEnemy* enemy, ke::Vec3 target, bool last)
             }
         }
     }
-    else if (gm)
-        gm->ShakeCamWithV3((target - pos).Normalized(), 2, 0.1f);
+    else
+        gm.ShakeCamWithV3((target - pos).Normalized(), 2, 0.1f);
     if (ke::Rigidbody2D* body = BodyOf(p)) p->velocity = body->velocity();
     p->posBeforeAtt = pos;
     ke::tween::Move(p->transform(), target, 0.15f);
@@ -184,9 +181,8 @@ void KestPlayerOnAttack::OnEnter(int t)
     if (KestSkin* s = p->skin.Get())
         s->PlayAnimaStatus("Attack" + std::to_string(ke::Game::Current()->random.Range(1, 4)));
     ShowTrail(p, true);
-    if (GameMain* gm = GameMain::Ins(); gm && gm->AudioMgr)
-        gm->AudioMgr->Play(ZevBasic::Common::AudioConst::KillEnemy);
-    HeroLater(p, kStrikeSeconds, [this] { Resume(); });
+    if (auto* audio = p->Controller().AudioMgr.Get()) audio->Play(ZevBasic::Common::AudioConst::KillEnemy);
+    MonoBehavierEx::Wait(p, kStrikeSeconds, [this] { Resume(); });
 }
 
 void KestPlayerOnAttack::Resume()
@@ -197,19 +193,19 @@ void KestPlayerOnAttack::Resume()
     ke::Rigidbody2D* body = BodyOf(p);
     const ke::Vec3 dash = p->transform()->position() - p->posBeforeAtt;
     if (body) body->SetVelocity(ke::Vec2{dash.x, dash.y}.Normalized() * p->velocity.Length());
-    if (LivingEnemies(TaskMgr()) > 0)
+    if (LivingEnemies(TaskMgr(p)) > 0)
     {
         p->stateMachine->GoState(PlayerStatus::Throwing);
         return;
     }
-    HeroLater(p, kStrikeSeconds, [] { ke::Game::Current()->time.timeScale = 1; });
+    MonoBehavierEx::Wait(p, kStrikeSeconds, [] { ke::Game::Current()->time.timeScale = 1; });
     ShowTrail(p, false);
     ke::Ref<KestSkin> skin = p->skin;
-    HeroLater(p, 0.5f,
-              [skin]
-              {
-                  if (KestSkin* s = skin.Get(); s && s->animator) s->animator->Play("KnifeOut");
-              });
+    MonoBehavierEx::Wait(p, 0.5f,
+                         [skin]
+                         {
+                             if (KestSkin* s = skin.Get(); s && s->animator) s->animator->Play("KnifeOut");
+                         });
     if (body) body->SetVelocity({0, body->velocity().y});
 }
 
@@ -226,28 +222,22 @@ void KestPlayerOnDead::OnEnter(int t)
         s->RendererAlpha(1);
         s->PlayAnimaStatus("Dead");
     }
-    GameMain* gm = GameMain::Ins();
-    if (gm)
-    {
-        gm->Haptic(int(ksdk::HapticTypes::MoreLightImpact));
-        gm->ShakeCamWithV3({0, -1, 0}, 1, 0.1f);
-    }
+    IGameMain& gm = p->Controller();
+    gm.Haptic(int(ksdk::HapticTypes::MoreLightImpact));
+    gm.ShakeCamWithV3({0, -1, 0}, 1, 0.1f);
+    // The waits are hers, so she is there when they fire.
     if (t != 0)
     {
-        HeroLater(p, 1.5f,
-                  []
-                  {
-                      if (GameMain* g = GameMain::Ins())
-                          g->SwitchToGameStatus(GameStatus::OverLoading, false);
-                  });
+        MonoBehavierEx::Wait(p, 1.5f,
+                             [p] { p->Controller().SwitchToGameStatus(GameStatus::OverLoading, false); });
         return;
     }
-    HeroLater(p, 1.5f,
-              []
-              {
-                  if (GameLogic* logic = GameLogic::Current()) logic->ReCreatTask();
-              });
-    if (UITimeCount* w = p->uiTimeCount.Get()) w->gameObject()->SetActive(false);
+    MonoBehavierEx::Wait(p, 1.5f,
+                         [p]
+                         {
+                             if (IGameLogic* logic = p->Controller().GameLogic.Get()) logic->ReCreatTask();
+                         });
+    if (UIBase* w = p->uiTimeCount.Get()) w->gameObject()->SetActive(false);
 }
 
 } // namespace kest

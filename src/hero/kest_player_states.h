@@ -42,7 +42,7 @@ public:
     /// The hero's reach (UserCfg.DistanceAttack).
     float DistanceAttack = 0;
     /// The level's live enemy list (the task manager's own, read anew each step); null without a level.
-    static const std::vector<ke::Ref<KestEnemy>>* EnemyList();
+    const std::vector<ke::Ref<KestEnemy>>* EnemyList() const;
 
     void OnEnter(int t = 0) override;
     /// The hunt: at most one strike per physics step, in list order.

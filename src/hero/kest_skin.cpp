@@ -8,19 +8,13 @@
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/render/trail_renderer.h"
-#include "game/game_main.h"
+#include "interfaces/i_game_main.h"
 
 namespace kest
 {
 
 namespace
 {
-
-GameMode CurrentMode()
-{
-    GameMain* gm = GameMain::Ins();
-    return gm ? gm->gameMode : GameMode::Main;
-}
 
 void DestroyObject(ke::Ref<ke::GameObject>& ref)
 {
@@ -63,6 +57,7 @@ ke::Transform* FindDeep(ke::Transform* root, std::string_view name)
 
 void KestSkin::Awake()
 {
+    gm_ = IGameMain::Take(*this);
     meshRenderer.clear();
     for (ke::Renderer* r : GetComponentsInChildren<ke::Renderer>(true)) meshRenderer.emplace_back(r);
     animator = GetComponent<ke::Animator>();
@@ -70,6 +65,11 @@ void KestSkin::Awake()
     FBBone = FindDeep(transform(), kFBBone);
     RendererAlpha(1);
     RefreshWeapon(nullptr);
+}
+
+GameMode KestSkin::CurrentMode() const
+{
+    return gm_->gameMode;
 }
 
 void KestSkin::OnDestroy()
@@ -91,7 +91,7 @@ void KestSkin::PlayAnimaStatus(std::string_view stateName)
 
 void KestSkin::RefreshWeapon(const WeaponCfg::SkinStruct* info)
 {
-    GameMain* gm = GameMain::Ins();
+    GameTables& tables = gm_->tables;
     if (ke::Animator* a = animator.Get()) a->SetBool("IsYWDmode", CurrentMode() == GameMode::YWDmode);
     DestroyObject(weapon);
     DestroyObject(weaponEffect);
@@ -108,19 +108,19 @@ void KestSkin::RefreshWeapon(const WeaponCfg::SkinStruct* info)
     }
     else
     {
-        if (gm && gm->tables.weaponCfg.CurrentWeaponSkinIndex() != 0)
+        if (tables.weaponCfg.CurrentWeaponSkinIndex() != 0)
         {
             SetShown(defaultWeapon, false);
-            hang(gm->tables.weaponCfg.CreatCurrentSkin(hand));
+            hang(tables.weaponCfg.CreatCurrentSkin(hand));
         }
         else
             SetShown(defaultWeapon, true);
-        if (gm && gm->tables.weaponEffectCfg.CurrentWeaponEffectIndex() != 0)
+        if (tables.weaponEffectCfg.CurrentWeaponEffectIndex() != 0)
         {
             SetShown(trailRenderer, false);
             ke::GameObject* w = weapon.Get();
-            ke::GameObject* fx = gm->tables.weaponEffectCfg.CreatCurrentWeaponEffect(
-                w ? w->transform() : hand, gm->tables.weaponCfg.CurrentWeaponType());
+            ke::GameObject* fx = tables.weaponEffectCfg.CreatCurrentWeaponEffect(
+                w ? w->transform() : hand, tables.weaponCfg.CurrentWeaponType());
             if (fx) fx->transform()->SetLocalEulerAngles(w ? ke::Vec3{0, 0, 0} : ke::Vec3{0, 0, 90});
             weaponEffect = fx;
         }
@@ -156,10 +156,9 @@ void KestSkin::RefreshOtherHandWeapon_UI()
 {
     DestroyObject(weaponOtherHand);
     DestroyObject(weaponEffectOtherHand);
-    GameMain* gm = GameMain::Ins();
-    if (!gm) return;
-    const GameMode mode = gm->gameMode;
-    ke::GameObject* w = gm->tables.weaponCfg.CreatCurrentSkin_OtherHand(mode, FBBone.Get());
+    GameTables& tables = gm_->tables;
+    const GameMode mode = gm_->gameMode;
+    ke::GameObject* w = tables.weaponCfg.CreatCurrentSkin_OtherHand(mode, FBBone.Get());
     weaponOtherHand = w;
     if (!w) return;
     w->transform()->SetLocalEulerAngles({0, 0, 0});
@@ -167,8 +166,8 @@ void KestSkin::RefreshOtherHandWeapon_UI()
     // A weapon on a screen must not fly off: its body stays where the model holds it.
     if (auto* body = w->GetComponent<ke::Rigidbody2D>()) body->SetBodyType(ke::RigidbodyType2D::Kinematic);
     if (mode != GameMode::FBmode) return;
-    if (gm->tables.weaponEffectCfg.CurrentWeaponEffectIndex_OtherHand() == int(WeaponEffect::Wind)) return;
-    ke::GameObject* fx = gm->tables.weaponEffectCfg.CreatCurrentWeaponEffect_OtherHand_UI(mode);
+    if (tables.weaponEffectCfg.CurrentWeaponEffectIndex_OtherHand() == int(WeaponEffect::Wind)) return;
+    ke::GameObject* fx = tables.weaponEffectCfg.CreatCurrentWeaponEffect_OtherHand_UI(mode);
     if (!fx) return;
     fx->transform()->SetParent(transform()->parent(), false);
     fx->transform()->SetLocalPosition({-110, 90, 0});

@@ -23,6 +23,8 @@ class Transform;
 namespace kest
 {
 
+class IGameMain;
+
 /// Bone names every skin model provides.
 inline constexpr std::string_view kWeaponBone = "Bone009"; ///< the weapon hand
 inline constexpr std::string_view kFBBone = "Bone024";     ///< the other hand (darts, the teleport knife)
@@ -61,6 +63,11 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    GameMode CurrentMode() const;
+
+    ke::Ref<IGameMain> gm_;
 };
 
 /// Mirrors "Bone007" (local scale z) while its state plays.

@@ -15,7 +15,6 @@ void RegisterInputTypes()
     std::call_once(once,
                    []
                    {
-                       ZevBasic::UI::RegisterUiManagerTypes();
                        ke::ComponentRegistry::Global()
                            .Register<UIMouseCtrl>("UIMouseCtrl")
                            .Inherit<ZevBasic::UI::CusUIBase>()

@@ -8,8 +8,7 @@
 #include "engine/ui/event_trigger.h"
 #include "framework/event_const.h"
 #include "framework/event_dispatch.h"
-#include "game/game_logic.h"
-#include "game/game_main.h"
+#include "interfaces/i_game_main.h"
 #include "tasks/kest_task_mgr.h"
 
 namespace kest
@@ -17,12 +16,6 @@ namespace kest
 
 namespace
 {
-
-bool Playing()
-{
-    GameMain* gm = GameMain::Ins();
-    return gm && gm->gameStatus() == GameStatus::Play;
-}
 
 ke::EventTrigger* AreaTrigger(ke::Transform* screen)
 {
@@ -45,16 +38,23 @@ ke::Vec3 UIMouseCtrl::Aim() const
     return offsetMousPos.Normalized() * -1.0f;
 }
 
+bool UIMouseCtrl::Playing() const
+{
+    IGameMain* gm = gm_.Get();
+    return gm && gm->gameStatus() == GameStatus::Play;
+}
+
 void UIMouseCtrl::Start()
 {
-    GameLogic* logic = GameLogic::Current();
-    KestTaskMgr* mgr = logic ? logic->KestTaskMgr.Get() : nullptr;
+    gm_ = IGameMain::Take(*this);
+    IGameMain* gm = gm_.Get();
+    if (!gm) return;
+    auto* mgr = dynamic_cast<KestTaskMgr*>(IKestTaskMgr::Of(*gm));
     m_Player = mgr ? mgr->player : ke::Ref<KestPlayer>{};
     AddBeginDragLisenter();
     AddDragLisenter();
     AddEndDragLisenter();
-    GameMain* gm = GameMain::Ins();
-    if (ke::GameObject* jp = gm && gm->sceneReflection ? gm->sceneReflection->GetObject("joyPoint") : nullptr)
+    if (ke::GameObject* jp = gm->sceneReflection ? gm->sceneReflection->GetObject("joyPoint") : nullptr)
         joyPoint = jp->transform();
 }
 
@@ -98,8 +98,7 @@ void UIMouseCtrl::OnDrag(const ke::PointerEventData& e)
     const ke::Vec3 now{e.position.x, e.position.y, 0};
     offsetMousPos = (now - lastMousPos) * (0.01f * SignOf(float(direct)));
     const float max = p ? p->DistanceMax() : 0;
-    GameMain* gm = GameMain::Ins();
-    const float mouseOffset = gm ? gm->tables.userCfg.MouseOffset : 0;
+    const float mouseOffset = gm_->tables.userCfg.MouseOffset;
     power = std::clamp(offsetMousPos.Length() * mouseOffset, 0.0f, std::max(max, 0.0f));
     if (!p) return;
     p->PreDrawRigLine(Aim(), power);

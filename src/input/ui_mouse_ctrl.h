@@ -13,6 +13,8 @@
 namespace kest
 {
 
+class IGameMain;
+
 inline constexpr ke::Vec3 kParkedJoyPoint{0, 10000, 0};
 
 class UIMouseCtrl : public ZevBasic::UI::CusUIBase
@@ -42,12 +44,12 @@ public:
     /// No buttons.
     void OnButtonClickCallBack(const std::string&, ke::Button*) override {}
     void Start() override;
-};
 
-/// +1 for x >= 0, else -1.
-inline float SignOf(float x)
-{
-    return x >= 0 ? 1.0f : -1.0f;
-}
+private:
+    /// The game is in Play: drags aim only then.
+    bool Playing() const;
+
+    ke::Ref<IGameMain> gm_;
+};
 
 } // namespace kest

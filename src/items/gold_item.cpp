@@ -6,24 +6,28 @@
 #include "engine/core/game.h"
 #include "engine/physics/circle_collider2d.h"
 #include "framework/audio/audio_const.h"
-#include "game/game_logic.h"
-#include "game/game_main.h"
+#include "interfaces/i_game_main.h"
+#include "items/kest_player_key.h"
 #include "items/key_item.h"
 #include "items/move_to_player.h"
 #include "items/pickup_common.h"
-#include "tasks/kest_task_mgr.h"
 
 namespace kest
 {
 
+void GoldItem::Awake()
+{
+    gm_ = IGameMain::Take(*this);
+}
+
 void GoldItem::Start()
 {
     if (!collider) collider = GetComponent<ke::CircleCollider2D>();
-    m_player = CurrentHeroObject();
+    m_player = CurrentHeroObject(*gm_.Get());
     if (!isDropCoin) return;
     if (ke::CircleCollider2D* c = collider.Get()) c->SetEnabled(false);
-    if (GameLogic* logic = GameLogic::Current())
-        if (KestTaskMgr* mgr = logic->KestTaskMgr.Get()) transform()->SetParent(mgr->transform());
+    if (IGameLogic* logic = gm_->GameLogic.Get())
+        if (ke::GameObject* level = logic->TaskMgrObject()) transform()->SetParent(level->transform());
     transform()->Translate({0, 0, -1});
     goldOffset = 0; // a dropped coin credits no gold
     homing_ = StartRoutine(RiseThenHome(transform(), m_player, collider, timer, goldMoveOffsetTime,
@@ -34,11 +38,10 @@ void GoldItem::OnTriggerEnter2D(ke::Collider2D* other)
 {
     if (picked || !IsHeroCollider(other)) return;
     picked = true; // two contacts in one step credit once
-    PlayPickupSound(ZevBasic::Common::AudioConst::GetCoin);
-    if (!isDropCoin)
-        if (GameMain* gm = GameMain::Ins())
-            gm->tables.userCfg.SetGold(gm->tables.userCfg.Gold() + goldOffset);
-    if (GameLogic* logic = GameLogic::Current()) logic->OnCoinPicked();
+    IGameMain& gm = *gm_.Get();
+    PlayPickupSound(gm, ZevBasic::Common::AudioConst::GetCoin);
+    if (!isDropCoin) gm.tables.userCfg.SetGold(gm.tables.userCfg.Gold() + goldOffset);
+    if (IGameLogic* logic = gm.GameLogic.Get()) logic->OnCoinPicked();
     StopRoutine(homing_);
     scene().Destroy(gameObject());
 }
@@ -63,6 +66,9 @@ void RegisterItemTypes()
                            .Field("keyFloatUpSpeed", &KeyItem::keyFloatUpSpeed)
                            .Field("collider", &KeyItem::collider);
                        r.Register<MoveToPlayer>("MoveToPlayer");
+                       r.Register<KestPlayerKey>("KestPlayerKey")
+                           .Field("keyOffSP", &KestPlayerKey::keyOffSP)
+                           .Field("keyOnSP", &KestPlayerKey::keyOnSP);
                    });
 }
 

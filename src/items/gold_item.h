@@ -14,6 +14,8 @@ class CircleCollider2D;
 namespace kest
 {
 
+class IGameMain;
+
 class GoldItem : public ke::Component, public ke::TriggerHandler2D
 {
 public:
@@ -36,14 +38,16 @@ public:
     /// Set at the first pickup contact: a coin is credited once.
     bool picked = false;
 
+    void Awake() override;
     void Start() override;
     void OnTriggerEnter2D(ke::Collider2D* other) override;
 
 private:
     ke::RoutineHandle homing_;
+    ke::Ref<IGameMain> gm_;
 };
 
-/// Registers GoldItem, KeyItem and MoveToPlayer. Once per process.
+/// Registers GoldItem, KeyItem, MoveToPlayer and KestPlayerKey. Once per process.
 void RegisterItemTypes();
 
 } // namespace kest

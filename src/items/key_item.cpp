@@ -2,8 +2,8 @@
 
 #include "engine/core/game.h"
 #include "engine/physics/circle_collider2d.h"
-#include "hero/kest_player_key.h"
-#include "items/move_to_player.h"
+#include "interfaces/i_game_main.h"
+#include "items/kest_player_key.h"
 #include "items/pickup_common.h"
 
 namespace kest
@@ -12,7 +12,9 @@ namespace kest
 void KeyItem::Start()
 {
     if (!collider) collider = GetComponent<ke::CircleCollider2D>();
-    m_player = CurrentHeroObject();
+    ke::Ref<IGameMain> gm = IGameMain::Take(*this);
+    if (!gm) return;
+    m_player = CurrentHeroObject(*gm.Get());
     if (ke::CircleCollider2D* c = collider.Get()) c->SetEnabled(false);
     if (ke::GameObject* hero = m_player.Get())
         if (ke::Transform* parent = hero->transform()->parent()) transform()->SetParent(parent);

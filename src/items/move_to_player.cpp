@@ -1,6 +1,7 @@
 #include "items/move_to_player.h"
 
 #include "engine/core/game.h"
+#include "interfaces/i_game_main.h"
 #include "items/pickup_common.h"
 
 namespace kest
@@ -8,7 +9,9 @@ namespace kest
 
 void MoveToPlayer::Start()
 {
-    if (ke::GameObject* hero = CurrentHeroObject()) player = hero->transform();
+    ke::Ref<IGameMain> gm = IGameMain::Take(*this);
+    if (!gm) return;
+    if (ke::GameObject* hero = CurrentHeroObject(*gm.Get())) player = hero->transform();
 }
 
 void MoveToPlayer::Update()

@@ -23,7 +23,4 @@ public:
     void Update() override;
 };
 
-/// The current hero's object: the main-mode level's hero, or null.
-ke::GameObject* CurrentHeroObject();
-
 } // namespace kest

@@ -5,11 +5,7 @@
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/collider2d.h"
 #include "framework/audio/audio_mgr.h"
-#include "game/game_logic.h"
-#include "game/game_main.h"
-#include "hero/kest_player.h"
-#include "items/move_to_player.h"
-#include "tasks/kest_task_mgr.h"
+#include "interfaces/i_game_main.h"
 
 namespace kest
 {
@@ -51,18 +47,15 @@ bool IsHeroCollider(const ke::Collider2D* other)
     return other && other->gameObject()->name().rfind("Player", 0) == 0;
 }
 
-void PlayPickupSound(const std::string& path)
+void PlayPickupSound(IGameMain& gm, const std::string& path)
 {
-    if (GameMain* gm = GameMain::Ins())
-        if (auto* audio = gm->AudioMgr.Get()) audio->Play(path);
+    if (auto* audio = gm.AudioMgr.Get()) audio->Play(path);
 }
 
-ke::GameObject* CurrentHeroObject()
+ke::GameObject* CurrentHeroObject(const IGameMain& gm)
 {
-    GameLogic* logic = GameLogic::Current();
-    KestTaskMgr* mgr = logic ? logic->KestTaskMgr.Get() : nullptr;
-    KestPlayer* hero = mgr ? mgr->player.Get() : nullptr;
-    return hero ? hero->gameObject() : nullptr;
+    IGameLogic* logic = gm.GameLogic.Get();
+    return logic ? logic->HeroObject() : nullptr;
 }
 
 } // namespace kest

@@ -18,6 +18,8 @@ class Transform;
 namespace kest
 {
 
+class IGameMain;
+
 /// `from` moved towards `to` by at most `maxStep` (landing on `to` when closer).
 ke::Vec3 MoveTowards(ke::Vec3 from, ke::Vec3 to, float maxStep);
 /// Whether `other` belongs to the hero (its object's name begins with "Player").
@@ -28,7 +30,9 @@ bool IsHeroCollider(const ke::Collider2D* other);
 ke::Routine RiseThenHome(ke::Transform* self, ke::Ref<ke::GameObject> hero,
                          ke::Ref<ke::CircleCollider2D> collider, float& timer, float riseSeconds,
                          float riseStep, float speed);
-/// Plays a sound through the controller's audio manager (nothing without one).
-void PlayPickupSound(const std::string& path);
+/// Plays a sound through `gm`'s audio manager (nothing without one).
+void PlayPickupSound(IGameMain& gm, const std::string& path);
+/// The hero of `gm`'s live main-mode level, or null.
+ke::GameObject* CurrentHeroObject(const IGameMain& gm);
 
 } // namespace kest

@@ -6,12 +6,10 @@
 #include "main/cli.h"
 
 #ifdef KEST_WITH_GAME
-#include "game/game_logic.h"
 #include "game/game_main.h"
 #include "game/game_start.h"
-#include "game/game_types.h"
 #include "game/start_level.h"
-#include "ui/screens/screen_types.h"
+#include "main/register_types.h"
 
 /// Loads the game's scene into the app's instance, with the --trace output and the script's state checks.
 static bool StartGame(ke::App& app, const kest::CommandLine& cl)
@@ -58,9 +56,7 @@ int main(int argc, char** argv)
         return 0;
     }
 #ifdef KEST_WITH_GAME
-    kest::RegisterGameTypes();
-    kest::RegisterLevelTypes();
-    kest::RegisterScreenTypes();
+    kest::RegisterAllTypes();
 #endif
     ke::App app(cl.app);
     if (cl.app.headless)

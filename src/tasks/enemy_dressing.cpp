@@ -1,5 +1,7 @@
 #include "tasks/enemy_dressing.h"
 
+#include <string>
+
 #include "data/chapter_cfg.h"
 #include "enemies/kest_enemy.h"
 #include "engine/core/game.h"
@@ -11,6 +13,39 @@ namespace kest
 
 namespace
 {
+
+using Art = std::string ChapterItem::*;
+
+/// Where one kind of enemy takes each picture of the chapter row.
+struct DressColumn
+{
+    const char* mesh; ///< the model part whose material shows the living enemy
+    Art img, imgDead, body, head, armLeft, handLeft, armRight, handRight, leg, foot;
+};
+
+constexpr DressColumn kOrdinary{"Skin/cilke2/renzhe",
+                                &ChapterItem::enemy_Img,
+                                &ChapterItem::enemy_Img_Dead,
+                                &ChapterItem::enemy_Doll_Body,
+                                &ChapterItem::enemy_Doll_Head,
+                                &ChapterItem::enemy_Doll_Arm_Left,
+                                &ChapterItem::enemy_Doll_Hand_Left,
+                                &ChapterItem::enemy_Doll_Arm_Right,
+                                &ChapterItem::enemy_Doll_Hand_Right,
+                                &ChapterItem::enemy_Doll_Leg,
+                                &ChapterItem::enemy_Doll_Foot};
+
+constexpr DressColumn kElite{"Skin/renzhe2/Plane002",
+                             &ChapterItem::enemyJY_Img,
+                             &ChapterItem::enemyJY_Img_Dead,
+                             &ChapterItem::enemyJY_Doll_Body,
+                             &ChapterItem::enemyJY_Doll_Head,
+                             &ChapterItem::enemyJY_Doll_Arm_Left,
+                             &ChapterItem::enemyJY_Doll_Hand_Left,
+                             &ChapterItem::enemyJY_Doll_Arm_Right,
+                             &ChapterItem::enemyJY_Doll_Hand_Right,
+                             &ChapterItem::enemyJY_Doll_Leg,
+                             &ChapterItem::enemyJY_Doll_Foot};
 
 struct Dresser
 {
@@ -52,36 +87,21 @@ struct Dresser
 
 void DressEnemy(KestEnemy& enemy, const ChapterItem& c, bool elite)
 {
+    const DressColumn& col = elite ? kElite : kOrdinary;
     Dresser d{ke::Game::Current()->Service<ke::AssetLoader>()};
     ke::GameObject* doll = enemy.dollPar.Get();
-    if (elite)
-    {
-        d.MainTexture(enemy.gameObject(), "Skin/renzhe2/Plane002", c.enemyJY_Img);
-        d.Sprite(enemy.spriteRenderer.Get(), c.enemyJY_Img_Dead);
-        if (doll) d.Sprite(doll->GetComponent<ke::SpriteRenderer>(), c.enemyJY_Doll_Body);
-        d.Part(doll, "head", c.enemyJY_Doll_Head);
-        d.Part(doll, "armL", c.enemyJY_Doll_Arm_Left);
-        d.Part(doll, "armL/handL", c.enemyJY_Doll_Hand_Left);
-        d.Part(doll, "armR", c.enemyJY_Doll_Arm_Right);
-        d.Part(doll, "armR/handR", c.enemyJY_Doll_Hand_Right);
-        d.Part(doll, "legL", c.enemyJY_Doll_Leg);
-        d.Part(doll, "legR", c.enemyJY_Doll_Leg);
-        d.Part(doll, "legL/footL", c.enemyJY_Doll_Foot);
-        d.Part(doll, "legR/footR", c.enemyJY_Doll_Foot);
-        return;
-    }
-    d.MainTexture(enemy.gameObject(), "Skin/cilke2/renzhe", c.enemy_Img);
-    d.Sprite(enemy.spriteRenderer.Get(), c.enemy_Img_Dead);
-    if (doll) d.Sprite(doll->GetComponent<ke::SpriteRenderer>(), c.enemy_Doll_Body);
-    d.Part(doll, "head", c.enemy_Doll_Head);
-    d.Part(doll, "armL", c.enemy_Doll_Arm_Left);
-    d.Part(doll, "armL/handL", c.enemy_Doll_Hand_Left);
-    d.Part(doll, "armR", c.enemy_Doll_Arm_Right);
-    d.Part(doll, "armR/handR", c.enemy_Doll_Hand_Right);
-    d.Part(doll, "legL", c.enemy_Doll_Leg);
-    d.Part(doll, "legR", c.enemy_Doll_Leg);
-    d.Part(doll, "legL/footL", c.enemy_Doll_Foot);
-    d.Part(doll, "legR/footR", c.enemy_Doll_Foot);
+    d.MainTexture(enemy.gameObject(), col.mesh, c.*col.img);
+    d.Sprite(enemy.spriteRenderer.Get(), c.*col.imgDead);
+    if (doll) d.Sprite(doll->GetComponent<ke::SpriteRenderer>(), c.*col.body);
+    d.Part(doll, "head", c.*col.head);
+    d.Part(doll, "armL", c.*col.armLeft);
+    d.Part(doll, "armL/handL", c.*col.handLeft);
+    d.Part(doll, "armR", c.*col.armRight);
+    d.Part(doll, "armR/handR", c.*col.handRight);
+    d.Part(doll, "legL", c.*col.leg);
+    d.Part(doll, "legR", c.*col.leg);
+    d.Part(doll, "legL/footL", c.*col.foot);
+    d.Part(doll, "legR/footR", c.*col.foot);
 }
 
 } // namespace kest

@@ -13,18 +13,28 @@
 #include "engine/render/sprite_renderer.h"
 #include "framework/event_dispatch.h"
 #include "framework/mono_behavier_ex.h"
-#include "game/flow_screens.h"
-#include "game/game_main.h"
 #include "hero/kest_player.h"
+#include "interfaces/flow_screens.h"
+#include "interfaces/i_game_main.h"
 #include "tasks/enemy_dressing.h"
 #include "tasks/kest_task_reward.h"
-#include "ui/screens/ui_hall.h"
+#include "ui/ui_base.h"
 
 namespace kest
 {
 
 using EventDispatchSync::EventConst;
 using EventDispatchSync::EventDispatch;
+
+void KestTaskMgr::Awake()
+{
+    gm_ = IGameMain::Take(*this);
+}
+
+IKestPlayer* KestTaskMgr::Hero() const
+{
+    return player.Get();
+}
 
 // [SECTION] InitTask
 
@@ -62,7 +72,6 @@ static float ScaleSign(float x)
 
 void KestTaskMgr::ReplaceEnemies(const ChapterItem* chapter)
 {
-    GameMain* gm = GameMain::Ins();
     kestEnemiList.clear();
     for (KestEnemy* placed : GetComponentsInChildren<KestEnemy>(true))
     {
@@ -81,8 +90,7 @@ void KestTaskMgr::ReplaceEnemies(const ChapterItem* chapter)
         ke::Vec3 posB = placed->posB;
         float sign = ScaleSign(t->localScale().x);
         scene().Destroy(placed->gameObject());
-        KestEnemy* fresh =
-            gm ? gm->CreateGameObjectPath<KestEnemy>(kEnemyTemplatePath, transform()) : nullptr;
+        KestEnemy* fresh = gm_->CreateGameObjectPath<KestEnemy>(kEnemyTemplatePath, transform());
         if (!fresh) continue; // the loader has named the missing template
         fresh->transform()->SetPosition(position);
         ke::Vec3 s = fresh->transform()->localScale();
@@ -94,19 +102,27 @@ void KestTaskMgr::ReplaceEnemies(const ChapterItem* chapter)
 
 void KestTaskMgr::RefreshHud()
 {
-    if (!uihall)
-        if (GameMain* gm = GameMain::Ins(); gm && gm->UIMgr)
-            uihall = ke::Ref<UIHall>(dynamic_cast<UIHall*>(gm->UIMgr->GetUIByPath(ui_paths::UIHall)));
-    if (UIHall* hud = uihall.Get(); hud && hud->gameObject()->activeInHierarchy()) hud->RefreshCountSlider(0);
+    if (!uihall && gm_->UIMgr)
+        if (ZevBasic::UI::UIBase* hud = gm_->UIMgr->GetUIByPath(ui_paths::UIHall);
+            dynamic_cast<IMainHud*>(hud))
+            uihall = hud;
+    RefreshKillBar(0);
+}
+
+void KestTaskMgr::RefreshKillBar(int needAdd)
+{
+    // Only an open HUD shows the bar.
+    ZevBasic::UI::UIBase* hud = uihall.Get();
+    if (!hud || !hud->gameObject()->activeInHierarchy()) return;
+    if (auto* bar = dynamic_cast<IMainHud*>(hud)) bar->RefreshCountSlider(needAdd);
 }
 
 void KestTaskMgr::InitTask(TaskStruct& row)
 {
     PrepareTerrain();
-    GameMain* gm = GameMain::Ins();
     // No chapter for the level (logged by the table) keeps the template's art.
-    ChapterItem* chapter =
-        gm ? gm->tables.chapterCfg.GetCurrentChapterItem(gm->tables.taskCfg.CurrentTaskIndex() + 1) : nullptr;
+    GameTables& tables = gm_->tables;
+    ChapterItem* chapter = tables.chapterCfg.GetCurrentChapterItem(tables.taskCfg.CurrentTaskIndex() + 1);
     DressWalls(chapter);
     player = GetComponentInChildren<KestPlayer>(true);
     ReplaceEnemies(chapter);
@@ -122,15 +138,13 @@ void KestTaskMgr::TaskKillEnemy(KestEnemy* enemy, bool isPlayerKill)
     if (taskCfg && !taskCfg->isEnemyCounted())
     {
         killNumInThisLevel += 1;
-        // Only an open HUD shows the bar.
-        if (UIHall* hud = uihall.Get(); hud && hud->gameObject()->activeInHierarchy())
-            hud->RefreshCountSlider(killNumInThisLevel);
+        RefreshKillBar(killNumInThisLevel);
     }
     std::erase_if(kestEnemiList, [enemy](const ke::Ref<KestEnemy>& e) { return !e || e.Get() == enemy; });
     if (enemy)
     {
         ke::Ref<ke::GameObject> corpse(enemy->gameObject());
-        ZevBasic::MonoBehavierEx::Wait(ke::Ref<ke::Component>(this), kCorpseSeconds,
+        ZevBasic::MonoBehavierEx::Wait(this, kCorpseSeconds,
                                        [corpse]
                                        {
                                            if (ke::GameObject* go = corpse.Get()) go->scene().Destroy(go);

@@ -8,33 +8,36 @@
 #include <vector>
 
 #include "data/task_cfg.h"
+#include "enemies/i_kest_task_mgr.h"
 #include "engine/core/component.h"
+
+namespace ZevBasic::UI
+{
+class UIBase;
+}
 
 namespace kest
 {
 
+class IGameMain;
 class KestPlayer;
 class KestEnemy;
-class UIHall;
 struct ChapterItem;
 
 /// Where the task manager finds the standard enemy.
 inline constexpr std::string_view kEnemyTemplatePath =
     "Assets/KestGame/Resources/Game/Character/Enemy.prefab";
 
-class KestTaskMgr : public ke::Component
+class KestTaskMgr : public IKestTaskMgr
 {
 public:
+    // kestEnemiList and taskCfg: IKestTaskMgr.
     /// The hero found in the level.
     ke::Ref<KestPlayer> player;
-    /// Living enemies, in hierarchy order; an enemy leaves when it dies. Empty for a coin level.
-    std::vector<ke::Ref<KestEnemy>> kestEnemiList;
     /// Enemies when the level started.
     int enemyListCount_notBoss = 0;
-    /// The level row (a row of the controller's table).
-    TaskStruct* taskCfg = nullptr;
-    /// The main-mode HUD, looked up once.
-    ke::Ref<UIHall> uihall;
+    /// The main-mode HUD (UIHall), looked up once.
+    ke::Ref<ZevBasic::UI::UIBase> uihall;
     /// Kills counted for the count reward in this level.
     int killNumInThisLevel = 0;
 
@@ -43,8 +46,8 @@ public:
 
     /// Prepares the level of `row` (called once, right after the level is created).
     void InitTask(TaskStruct& row);
-    /// An enemy died; `isPlayerKill` tells whether the hero killed it.
-    void TaskKillEnemy(KestEnemy* enemy, bool isPlayerKill);
+    void TaskKillEnemy(KestEnemy* enemy, bool isPlayerKill) override;
+    IKestPlayer* Hero() const override;
 
     /// The level was continued from once ("isWeaponKeys" + key).
     bool isWeaponKeys() const;
@@ -56,11 +59,17 @@ public:
     /// Living enemies (ones destroyed by other means are skipped).
     int LivingEnemyCount() const;
 
+    void Awake() override;
+
 private:
     void PrepareTerrain();
     void DressWalls(const ChapterItem* chapter);
     void ReplaceEnemies(const ChapterItem* chapter);
     void RefreshHud();
+    /// The HUD's kill bar when the HUD is open.
+    void RefreshKillBar(int needAdd);
+
+    ke::Ref<IGameMain> gm_;
 };
 
 /// Registers KestTaskMgr and KestTaskReward. Once per process.

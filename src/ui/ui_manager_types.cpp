@@ -2,10 +2,7 @@
 #include <mutex>
 
 #include "engine/assets/registry.h"
-#include "engine/audio/audio_source.h"
-#include "engine/render/render_system.h"
 #include "engine/ui/button.h"
-#include "engine/ui/ui_system.h"
 #include "ui/ui_base.h"
 #include "ui/ui_mgr.h"
 
@@ -18,9 +15,6 @@ void RegisterUiManagerTypes()
     std::call_once(once,
                    []
                    {
-                       ke::RegisterRenderTypes();
-                       ke::RegisterUiTypes();
-                       ke::RegisterAudioTypes();
                        ke::ComponentRegistry& r = ke::ComponentRegistry::Global();
                        r.Register<UIBase>("UIBase");
                        r.Register<CusUIBase>("CusUIBase")

@@ -7,9 +7,9 @@
 #include "engine/assets/asset_loader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "game/flow_screens.h"
 #include "game/game_start.h"
-#include "hero/hero_types.h"
+#include "interfaces/flow_screens.h"
+#include "main/register_types.h"
 
 namespace fs = std::filesystem;
 
@@ -36,8 +36,7 @@ fs::path MakeRoot(const std::string& name)
 
 EnemyTest::EnemyTest() : root(MakeRoot(::testing::UnitTest::GetInstance()->current_test_info()->name()))
 {
-    kest::RegisterLevelTypes();
-    kest::RegisterHeroTypes();
+    kest::RegisterAllTypes();
     h.game().SetService(std::make_unique<ke::AssetLoader>(root));
     kest::LoadGameScene();
     h.RunFrames(1);

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "enemies/kest_enemy.h"
-#include "game/game_logic.h"
 #include "game/game_main.h"
 #include "hero/kest_player.h"
+#include "level/game_logic.h"
 #include "support/harness.h"
 #include "tasks/kest_task_mgr.h"
 

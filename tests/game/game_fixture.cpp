@@ -4,14 +4,19 @@
 #include <mutex>
 #include <unistd.h>
 
+#include "enemies/enemy_types.h"
+#include "engine/app/app.h"
 #include "engine/assets/registry.h"
 #include "engine/core/game.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "framework/event_dispatch.h"
-#include "game/game_parts.h"
+#include "framework/framework_types.h"
 #include "game/game_start.h"
 #include "game/game_types.h"
+#include "interfaces/game_parts.h"
+#include "interfaces/interface_types.h"
+#include "ui/ui_mgr.h"
 
 namespace kgt
 {
@@ -101,13 +106,23 @@ void RecordingStatistics::SendEvent(const std::string& text)
     FlowLog::Add("stat " + text);
 }
 
+void RegisterControllerTypes()
+{
+    ke::RegisterEngineTypes();
+    ZevBasic::RegisterFrameworkTypes();
+    ZevBasic::UI::RegisterUiManagerTypes();
+    kest::RegisterInterfaceTypes();
+    kest::RegisterEnemyTypes();
+    kest::RegisterGameTypes();
+}
+
 void RegisterFixtureTypes()
 {
     static std::once_flag once;
     std::call_once(once,
                    []
                    {
-                       kest::RegisterGameTypes();
+                       RegisterControllerTypes();
                        auto& r = ke::ComponentRegistry::Global();
                        r.Register<FixtureLogic>(kest::kGameLogicName);
                        r.Register<FixtureLogicFB>(kest::kGameLogicName_FB);

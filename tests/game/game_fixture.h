@@ -15,9 +15,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
-#include "game/flow_screens.h"
 #include "game/game_main.h"
-#include "game/level_logic.h"
+#include "interfaces/flow_screens.h"
+#include "interfaces/level_logic.h"
 #include "support/harness.h"
 #include "support/ui_driver.h"
 #include "ui/ui_base.h"
@@ -44,6 +44,10 @@ public:
     void CreatTask(kest::TaskStruct& row) override;
     kest::MainLevelResult LevelResult() const override { return result; }
     ke::GameObject* TaskMgrObject() const override { return level.Get(); }
+    ke::GameObject* HeroObject() const override { return nullptr; }
+    void StartCountTime() override {}
+    void ReCreatTask() override {}
+    void OnCoinPicked() override {}
     void OnExit() override;
 };
 
@@ -110,6 +114,8 @@ public:
 
 /// Registers the game's types and the stand-ins (once per process).
 void RegisterFixtureTypes();
+/// The controller's types and everything below it (no level logic, hero or screen of the game).
+void RegisterControllerTypes();
 
 /// A scratch asset folder for one test (removed by the caller).
 std::filesystem::path MakeAssetRoot(const std::string& name);

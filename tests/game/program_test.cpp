@@ -20,7 +20,7 @@ TEST(GameProgramTest, ShippedGameStartsInTheHallAndOwnsTheDefaultItems)
     namespace fs = std::filesystem;
     fs::path dir = fs::path(::testing::TempDir()) / ("kest_game_program_" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    kest::RegisterGameTypes();
+    RegisterControllerTypes();
     std::vector<std::string> lines;
     std::vector<std::string> keys;
     {

@@ -2,9 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/virtual_camera.h"
-#include "game/simple_msg.h"
 #include "hero_fixture.h"
-#include "ui/screens/screen_types.h"
+#include "interfaces/simple_msg.h"
 
 using namespace kest;
 
@@ -14,11 +13,7 @@ namespace
 class GameHooks : public kht::HeroTest
 {
 protected:
-    GameHooks()
-    {
-        RegisterScreenTypes(); // the message screen
-        Boot();
-    }
+    GameHooks() { Boot(); }
     int LightPulses() { return Pulses(ksdk::HapticTypes::LightImpact); }
 };
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/sprite_renderer.h"
-#include "hero/kest_player_key.h"
 #include "hero_fixture.h"
+#include "items/kest_player_key.h"
 
 using namespace kest;
 

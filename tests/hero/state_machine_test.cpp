@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/state_machine.h"
 #include "framework/xdebug.h"
-#include "hero/state_machine.h"
 #include "support/harness.h"
 
 using ZevBasic::XDebug;

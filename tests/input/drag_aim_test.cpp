@@ -9,9 +9,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "framework/event_const.h"
 #include "framework/event_dispatch.h"
-#include "game/game_logic.h"
 #include "hero_fixture.h"
 #include "input/ui_mouse_ctrl.h"
+#include "level/game_logic.h"
 
 using namespace kest;
 

@@ -9,7 +9,7 @@
 #include "hero/kest_player.h"
 #include "level_fixture.h"
 #include "tasks/kest_task_mgr.h"
-#include "ui/screens/ui_hall.h"
+#include "ui/hud/ui_hall.h"
 
 namespace klt
 {

@@ -4,7 +4,10 @@
 
 #include "engine/assets/registry.h"
 #include "engine/assets/template.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
 
 namespace kut
 {
@@ -31,6 +34,9 @@ void RegisterTestScreens()
     std::call_once(once,
                    []
                    {
+                       ke::RegisterRenderTypes();
+                       ke::RegisterUiTypes();
+                       ke::RegisterAudioTypes();
                        ZevBasic::UI::RegisterUiManagerTypes();
                        auto& r = ke::ComponentRegistry::Global();
                        r.Register<TestScreen>("TestScreen").Field("tag", &TestScreen::tag);

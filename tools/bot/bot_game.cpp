@@ -13,25 +13,21 @@
 #include "engine/ui/ui_query.h"
 #include "engine/ui/ui_system.h"
 #include "framework/event_dispatch.h"
-#include "game/game_logic.h"
 #include "game/game_main.h"
 #include "game/game_start.h"
-#include "game/game_types.h"
 #include "game/start_level.h"
 #include "hero/kest_player.h"
 #include "input/ui_mouse_ctrl.h"
+#include "level/game_logic.h"
+#include "main/register_types.h"
 #include "tasks/kest_task_mgr.h"
-#include "ui/screens/screen_types.h"
 
 namespace kbot
 {
 
 void RegisterBotTypes()
 {
-    ke::RegisterEngineTypes();
-    kest::RegisterGameTypes();
-    kest::RegisterLevelTypes();
-    kest::RegisterScreenTypes();
+    kest::RegisterAllTypes();
 }
 
 std::string WaitSeconds(int frames)

@@ -13,7 +13,7 @@
 
 #include "data/game_enums.h"
 #include "engine/core/math.h"
-#include "game/game_status.h"
+#include "interfaces/game_status.h"
 
 namespace ke
 {

@@ -12,8 +12,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_query.h"
 #include "engine/ui/ui_system.h"
-#include "game/flow_screens.h"
 #include "game/game_main.h"
+#include "interfaces/flow_screens.h"
 #include "ui/screens/ui_hall_real.h"
 #include "ui/screens/ui_over.h"
 

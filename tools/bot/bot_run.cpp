@@ -9,9 +9,9 @@
 #include "engine/core/game.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
-#include "game/flow_screens.h"
 #include "game/game_main.h"
 #include "hero/kest_player.h"
+#include "interfaces/flow_screens.h"
 #include "tasks/kest_task_mgr.h"
 #include "ui/screens/ui_over.h"
 

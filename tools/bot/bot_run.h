@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_status.h"
+#include "interfaces/game_status.h"
 
 #include "bot_plan.h"
 

@@ -18,9 +18,9 @@
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_query.h"
-#include "game/game_logic.h"
 #include "game/game_main.h"
 #include "hero/kest_player.h"
+#include "level/game_logic.h"
 #include "tasks/kest_task_mgr.h"
 
 namespace kbot
@@ -220,7 +220,7 @@ void FlightWatch::OnFixedStep()
     kest::KestTaskMgr* mgr = game_.mgr();
     if (!hero || !mgr) return;
     const ke::Vec2 pos = Xy(hero->transform()->position());
-    const kest::UserCfg* cfg = kest::KestEnemy::userCfg();
+    const kest::UserCfg* cfg = &hero->userCfg();
     // Only a flying hero strikes: how close she passes counts only then.
     const bool flying = hero->State() == kest::PlayerStatus::Throwing;
     for (const ke::Ref<kest::KestEnemy>& ref : mgr->kestEnemiList)
@@ -266,8 +266,8 @@ bool FlightWatch::PatrolCanReach() const
 {
     kest::KestPlayer* hero = game_.hero();
     kest::KestTaskMgr* mgr = game_.mgr();
-    const kest::UserCfg* cfg = kest::KestEnemy::userCfg();
     if (!hero || !mgr) return false;
+    const kest::UserCfg* cfg = &hero->userCfg();
     const ke::Vec2 pos = Xy(hero->transform()->position());
     for (const ke::Ref<kest::KestEnemy>& ref : mgr->kestEnemiList)
     {

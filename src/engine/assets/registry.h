@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -135,10 +136,11 @@ class ComponentBuilder
 public:
     explicit ComponentBuilder(ComponentType* t) : t_(t) {}
 
-    /// A field written straight into a member.
-    template <class V>
-    ComponentBuilder& Field(const char* name, V T::*member)
+    /// A field written straight into a member (of T or of one of its bases).
+    template <class V, class B>
+    requires std::is_base_of_v<B, T> ComponentBuilder& Field(const char* name, V B::*declared)
     {
+        V T::*member = declared;
         if (t_->FindField(name)) return *this;
         FieldInfo f;
         f.name = name;

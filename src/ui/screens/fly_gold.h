@@ -14,7 +14,7 @@
 #include "engine/core/math.h"
 #include "engine/core/rect.h"
 #include "framework/object_pool.h"
-#include "hero/state_machine.h"
+#include "framework/state_machine.h"
 
 namespace ke
 {

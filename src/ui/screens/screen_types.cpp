@@ -7,7 +7,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/game_types.h"
 #include "ui/screens/fly_gold.h"
 #include "ui/screens/ui_guid.h"
 #include "ui/screens/ui_hall_real.h"
@@ -24,7 +23,6 @@ namespace
 
 void Register()
 {
-    RegisterGameTypes();
     ke::ComponentRegistry& r = ke::ComponentRegistry::Global();
     using ZevBasic::UI::CusUIBase;
     using ZevBasic::UI::UIBase;

@@ -1,8 +1,8 @@
 #include "ui/screens/ui_guid.h"
 
 #include "engine/ui/image.h"
-#include "game/game_main.h"
-#include "ui/screens/ui_hall.h"
+#include "interfaces/i_game_main.h"
+#include "ui/hud/ui_hall.h"
 
 namespace kest
 {
@@ -15,7 +15,8 @@ void UIGuid::Start()
 void UIGuid::OnClose()
 {
     CusUIBase::OnClose();
-    GameMain* gm = GameMain::Ins();
+    // The controller may be gone when the game ends with the guide open.
+    IGameMain* gm = IGameMain::Ins();
     // Only the play state wants the offer: a close during the level's teardown (CloseAll from an over,
     // reward or replay state) must not open another screen.
     if (!gm || !gm->UIMgr || gm->gameMode != GameMode::Main || gm->gameStatus() != GameStatus::Play) return;

@@ -6,7 +6,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/flow_screens.h"
+#include "interfaces/flow_screens.h"
 #include "ui/ui_base.h"
 
 namespace kest

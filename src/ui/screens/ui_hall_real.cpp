@@ -14,8 +14,8 @@
 #include "framework/event_dispatch.h"
 #include "framework/mono_behavier_ex.h"
 #include "framework/text_format.h"
-#include "game/game_main.h"
 #include "hero/kest_skin.h"
+#include "interfaces/i_game_main.h"
 
 namespace kest
 {
@@ -46,19 +46,6 @@ bool IsModeUnlocked(GameMode mode)
     return GetStoredInt(keys::ModeIsUnLock(mode), 0) == 1;
 }
 
-bool IsModePlayable(GameMode mode)
-{
-    GameMain* gm = GameMain::Ins();
-    if (!gm) return false;
-    const char* logic = mode == GameMode::Main     ? kGameLogicName
-                        : mode == GameMode::FBmode ? kGameLogicName_FB
-                                                   : kGameLogicName_YWD;
-    bool rows = mode == GameMode::Main     ? !gm->tables.taskCfg.taskStructs.empty()
-                : mode == GameMode::FBmode ? !gm->tables.taskCfg_FB.taskStructs_FB.empty()
-                                           : !gm->tables.taskCfg_YWD.taskStructs_YWD.empty();
-    return rows && ke::ComponentRegistry::Global().Find(logic) != nullptr;
-}
-
 static void SetFlagWhenAbsent(GameMode mode)
 {
     if (!IsModeUnlocked(mode)) SetStoredInt(keys::ModeIsUnLock(mode), 1);
@@ -66,12 +53,21 @@ static void SetFlagWhenAbsent(GameMode mode)
 
 // [SECTION] Start and close
 
+void UIHall_Real::Awake()
+{
+    gm_ = IGameMain::Take(*this);
+}
+
+IGameMain& UIHall_Real::Controller() const
+{
+    return *gm_.Get();
+}
+
 void UIHall_Real::Start()
 {
-    GameMain* gm = GameMain::Ins();
-    if (!gm) return;
-    if (gm->sceneReflection)
-        if (ke::GameObject* light = gm->sceneReflection->GetObject("Light")) light->SetActive(false);
+    IGameMain& gm = *gm_.Get();
+    if (gm.sceneReflection)
+        if (ke::GameObject* light = gm.sceneReflection->GetObject("Light")) light->SetActive(false);
 
     if (ke::RectTransform* strip = scroll.Get();
         strip && strip->childCount() > 0 && strip->GetChild(0)->childCount() > 0)
@@ -101,7 +97,7 @@ void UIHall_Real::Start()
     wire(skin.Get(), &UIHall_Real::SkinBtn);
     // The skin button waits for the skin screen.
     if (ke::Button* b = skin.Get())
-        b->gameObject()->SetActive(gm->Assets && gm->Assets->Exists(ui_paths::UISkin));
+        b->gameObject()->SetActive(gm.Assets && gm.Assets->Exists(ui_paths::UISkin));
     // The switches only take touches while the panel is out.
     if (ke::Button* b = musicBtn.Get()) b->SetInteractable(setBgShow);
     if (ke::Button* b = shakeBtn.Get()) b->SetInteractable(setBgShow);
@@ -118,22 +114,23 @@ void UIHall_Real::Start()
 void UIHall_Real::OnClose()
 {
     UIBase::OnClose();
-    if (GameMain* gm = GameMain::Ins(); gm && gm->sceneReflection)
+    // The controller may be gone when the game ends with the hall open.
+    if (IGameMain* gm = gm_.Get(); gm && gm->sceneReflection)
         if (ke::GameObject* light = gm->sceneReflection->GetObject("Light")) light->SetActive(true);
     DisableAD();
 }
 
 void UIHall_Real::ShowChapterBackdrop()
 {
-    GameMain* gm = GameMain::Ins();
-    int n = gm->tables.taskCfg.CurrentTaskIndex() + 1;
+    IGameMain& gm = *gm_.Get();
+    int n = gm.tables.taskCfg.CurrentTaskIndex() + 1;
     const ChapterItem* shown = nullptr;
-    for (const ChapterItem& c : gm->tables.chapterCfg.Chapters)
+    for (const ChapterItem& c : gm.tables.chapterCfg.Chapters)
         if (n >= c.startLevel && c.finishLevel >= n - 1) shown = &c;
     if (!shown) return;
-    auto put = [gm](ke::Image* img, const std::string& path)
+    auto put = [&gm](ke::Image* img, const std::string& path)
     {
-        if (img && !path.empty()) img->sprite = gm->Assets->Load<ke::Sprite>(path);
+        if (img && !path.empty()) img->sprite = gm.Assets->Load<ke::Sprite>(path);
     };
     put(bgImg.Get(), shown->bg);
     put(sideImg.Get(), shown->side);
@@ -166,10 +163,9 @@ void UIHall_Real::WirePages()
                 [self, mode, action]
                 {
                     UIHall_Real* h = self.Get();
-                    GameMain* gm = GameMain::Ins();
-                    if (!h || !gm) return;
+                    if (!h) return;
                     h->PlayClickSound();
-                    gm->gameMode = mode;
+                    h->Controller().gameMode = mode;
                     (h->*action)();
                 });
         };
@@ -196,7 +192,7 @@ void UIHall_Real::RefreshLock(GameMode mode)
     ke::Transform* page = Page(mode);
     if (!page || page->childCount() < 3 || mode == GameMode::Main) return;
     ke::Transform* lock = page->GetChild(2);
-    bool playable = IsModePlayable(mode);
+    bool playable = gm_->IsModePlayable(mode);
     lock->gameObject()->SetActive(!IsModeUnlocked(mode) || !playable);
     if (ke::Transform* ad = lock->Find("Video")) ad->gameObject()->SetActive(playable);
     if (ke::Transform* soon = lock->Find("Soon")) soon->gameObject()->SetActive(!playable);
@@ -204,17 +200,17 @@ void UIHall_Real::RefreshLock(GameMode mode)
 
 void UIHall_Real::OnLockBtn(GameMode mode)
 {
-    GameMain* gm = GameMain::Ins();
-    if (!IsModePlayable(mode))
+    IGameMain& gm = *gm_.Get();
+    if (!gm.IsModePlayable(mode))
     {
-        gm->Tip(kComingSoon);
+        gm.Tip(kComingSoon);
         return;
     }
     whichBtn = static_cast<int>(mode);
-    if (gm->StatisticsManager)
+    if (gm.StatisticsManager)
     {
-        gm->StatisticsManager->SendEvent(ZevBasic::Format("Click_NewMode:Mode_{0}", GameModeName(mode)));
-        gm->StatisticsManager->SendEvent("Click_NewMode", {{"Mode", GameModeName(mode)}});
+        gm.StatisticsManager->SendEvent(ZevBasic::Format("Click_NewMode:Mode_{0}", GameModeName(mode)));
+        gm.StatisticsManager->SendEvent("Click_NewMode", {{"Mode", GameModeName(mode)}});
     }
     PlayAD();
 }
@@ -223,24 +219,23 @@ void UIHall_Real::OnLockBtn(GameMode mode)
 
 void UIHall_Real::GameStart()
 {
-    GameMain* gm = GameMain::Ins();
-    std::optional<GameStatus> loading = LoadingStateOf(gm->gameMode);
+    IGameMain& gm = *gm_.Get();
+    std::optional<GameStatus> loading = LoadingStateOf(gm.gameMode);
     if (!loading) return;
-    gm->SwitchToGameStatus(*loading);
+    gm.SwitchToGameStatus(*loading);
     // A mode that cannot be entered comes back to the hall, and the hall it comes back to is this one.
-    if (gm->gameStatus() != GameStatus::Hall) Close();
+    if (gm.gameStatus() != GameStatus::Hall) Close();
 }
 
 void UIHall_Real::TaskBtn()
 {
-    if (GameMain* gm = GameMain::Ins()) gm->CreateUIByPath(ui_paths::UITask);
+    gm_->CreateUIByPath(ui_paths::UITask);
     if (setBgShow) OnSetBtn();
 }
 
 void UIHall_Real::SkinBtn()
 {
-    GameMain* gm = GameMain::Ins();
-    if (!gm || !gm->CreateUIByPath(ui_paths::UISkin)) return;
+    if (!gm_->CreateUIByPath(ui_paths::UISkin)) return;
     MoveUp(true);
     if (setBgShow) OnSetBtn();
 }
@@ -249,12 +244,12 @@ void UIHall_Real::SkinBtn()
 
 void UIHall_Real::RefreshModel(bool isFirstLoad)
 {
-    GameMain* gm = GameMain::Ins();
     if (KestSkin* shown = kestSkin.Get()) scene().Destroy(shown->gameObject());
     kestSkin.Reset();
-    if (!gm || !modelPoint) return;
-    KestSkin* model = gm->tables.skinCfg.CreatCurrentSkin<KestSkin>(gm->tables.weaponCfg.CurrentWeaponType(),
-                                                                    modelPoint.Get());
+    if (!modelPoint) return;
+    GameTables& tables = gm_->tables;
+    KestSkin* model =
+        tables.skinCfg.CreatCurrentSkin<KestSkin>(tables.weaponCfg.CurrentWeaponType(), modelPoint.Get());
     if (!model) return;
     kestSkin = model;
     model->RefreshUIShow(nullptr);
@@ -265,25 +260,24 @@ void UIHall_Real::RefreshModel(bool isFirstLoad)
 
 void UIHall_Real::RefreshContent()
 {
-    if (GameMain* gm = GameMain::Ins()) ContentMoveTo(gm->gameMode, 0.01f);
+    ContentMoveTo(gm_->gameMode, 0.01f);
 }
 
 void UIHall_Real::ContentMoveTo(GameMode mode, float time)
 {
-    GameMain* gm = GameMain::Ins();
     if (ke::RectTransform* c = content.Get())
     {
         tw::Kill(c);
         tw::AnchorPosX(c, -kPageWidth * static_cast<float>(mode), time);
     }
-    if (gm) gm->gameMode = mode;
+    gm_->gameMode = mode;
     ChangeSkinBtnSprite();
     RefreshModel(true);
 }
 
 void UIHall_Real::RefreshCoinText()
 {
-    if (ke::Text* t = coinText.Get()) t->text = std::to_string(GameMain::Ins()->tables.userCfg.Gold());
+    if (ke::Text* t = coinText.Get()) t->text = std::to_string(gm_->tables.userCfg.Gold());
 }
 
 void UIHall_Real::Swap(ke::Button* button, const ke::SpriteHandle& normal, const ke::SpriteHandle& pressed)
@@ -295,7 +289,7 @@ void UIHall_Real::Swap(ke::Button* button, const ke::SpriteHandle& normal, const
 
 void UIHall_Real::ChangeSkinBtnSprite()
 {
-    GameMode mode = GameMain::Ins()->gameMode;
+    GameMode mode = gm_->gameMode;
     if (ke::Text* t = modeText.Get()) t->text = ModeCaption(mode);
     if (mode != GameMode::Main && !IsModeUnlocked(mode)) return; // a locked mode keeps the last pictures
     switch (mode)
@@ -338,7 +332,7 @@ void UIHall_Real::UnlockMode(GameMode mode)
     // the player has paid for with a video.
     SetFlagWhenAbsent(mode);
     ke::Ref<UIHall_Real> self(this);
-    ZevBasic::MonoBehavierEx::Wait(ke::Ref<ke::Component>(this), 0.8f,
+    ZevBasic::MonoBehavierEx::Wait(this, 0.8f,
                                    [self, mode]
                                    {
                                        UIHall_Real* h = self.Get();
@@ -351,11 +345,11 @@ void UIHall_Real::UnlockMode(GameMode mode)
 void UIHall_Real::EnableAD()
 {
     ke::Ref<UIHall_Real> self(this);
-    adListener_.Enable(
-        [self](int id, const std::string& key)
-        {
-            if (UIHall_Real* h = self.Get()) h->OnADRewult(id, key);
-        });
+    adListener_.Enable(*gm_.Get(),
+                       [self](int id, const std::string& key)
+                       {
+                           if (UIHall_Real* h = self.Get()) h->OnADRewult(id, key);
+                       });
 }
 
 void UIHall_Real::DisableAD()
@@ -373,14 +367,14 @@ void UIHall_Real::OnADRewult(int id, const std::string& key)
 void UIHall_Real::PlayAD()
 {
     ke::Ref<UIHall_Real> self(this);
-    PlayRewardVideo(
-        [self]
-        {
-            UIHall_Real* h = self.Get();
-            if (!h || h->whichBtn == 0) return;
-            h->UnlockMode(static_cast<GameMode>(h->whichBtn));
-            h->whichBtn = 0;
-        });
+    PlayRewardVideo(*gm_.Get(),
+                    [self]
+                    {
+                        UIHall_Real* h = self.Get();
+                        if (!h || h->whichBtn == 0) return;
+                        h->UnlockMode(static_cast<GameMode>(h->whichBtn));
+                        h->whichBtn = 0;
+                    });
 }
 
 // [SECTION] Settings
@@ -395,30 +389,29 @@ void UIHall_Real::OnSetBtn()
 
 void UIHall_Real::OnMusicBtn()
 {
-    UserCfg& user = GameMain::Ins()->tables.userCfg;
+    UserCfg& user = gm_->tables.userCfg;
     user.SetIsMusic(!user.IsMusic());
     RefreshMusicUI();
 }
 
 void UIHall_Real::OnShakeBtn()
 {
-    UserCfg& user = GameMain::Ins()->tables.userCfg;
+    UserCfg& user = gm_->tables.userCfg;
     user.SetIsHaptic(!user.IsHaptic());
     RefreshShakeUI();
 }
 
 void UIHall_Real::RefreshMusicUI()
 {
-    GameMain* gm = GameMain::Ins();
-    bool on = gm->tables.userCfg.IsMusic();
+    bool on = gm_->tables.userCfg.IsMusic();
     if (ke::Button* b = musicBtn.Get())
         if (ke::Image* img = b->image()) img->sprite = on ? musicOn : musicOff;
-    if (auto* audio = gm->AudioMgr.Get()) audio->ApplyMusicSwitch(on);
+    if (auto* audio = gm_->AudioMgr.Get()) audio->ApplyMusicSwitch(on);
 }
 
 void UIHall_Real::RefreshShakeUI()
 {
-    bool on = GameMain::Ins()->tables.userCfg.IsHaptic();
+    bool on = gm_->tables.userCfg.IsHaptic();
     if (ke::Button* b = shakeBtn.Get())
         if (ke::Image* img = b->image()) img->sprite = on ? shakeOn : shakeOff;
 }
@@ -491,11 +484,10 @@ void UIHall_Real_ScrollView::OnBeginDrag(const ke::PointerEventData&)
 
 void UIHall_Real_ScrollView::OnEndDrag(const ke::PointerEventData&)
 {
-    GameMain* gm = GameMain::Ins();
     UIHall_Real* hall = uIHall_Real.Get();
     ke::RectTransform* c = content.Get();
-    if (!canUse || !gm || !hall || !c) return;
-    int target = static_cast<int>(gm->gameMode) + (c->anchoredPosition().x >= startX ? -1 : 1);
+    if (!canUse || !hall || !c) return;
+    int target = static_cast<int>(hall->Controller().gameMode) + (c->anchoredPosition().x >= startX ? -1 : 1);
     // Every page can be reached: the strip holds one per mode.
     target = std::clamp(target, 0, gameModeLength - 1);
     hall->ContentMoveTo(static_cast<GameMode>(target), 0.2f);

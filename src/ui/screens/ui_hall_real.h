@@ -9,7 +9,7 @@
 #include "data/game_enums.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/event_data.h"
-#include "game/flow_screens.h"
+#include "interfaces/flow_screens.h"
 #include "ui/screens/video_reward.h"
 #include "ui/ui_base.h"
 
@@ -25,14 +25,13 @@ class Transform;
 namespace kest
 {
 
+class IGameMain;
 class KestSkin;
 
 /// Caption of each mode on the hall ("CLASSIC", "SHURIKEN", "TRANSMIT"); "" for another value.
 const char* ModeCaption(GameMode mode);
 /// Whether the mode is unlocked ("KestModeIsUnLock_" + its name is 1).
 bool IsModeUnlocked(GameMode mode);
-/// Whether the mode can be played in this build: it has levels and a level logic.
-bool IsModePlayable(GameMode mode);
 
 class UIHall_Real : public ZevBasic::UI::UIBase, public IHallReal
 {
@@ -56,6 +55,10 @@ public:
     int whichBtn = 0;                   ///< mode whose unlock video is pending; 0 when none
     bool setBgShow = false;             ///< the settings panel is out
 
+    /// The controller, taken when the hall was created.
+    IGameMain& Controller() const;
+
+    void Awake() override;
     void Start() override;
     void OnClose() override;
 
@@ -106,6 +109,7 @@ private:
     static void Swap(ke::Button* button, const ke::SpriteHandle& normal, const ke::SpriteHandle& pressed);
 
     VideoResultListener adListener_;
+    ke::Ref<IGameMain> gm_;
 };
 
 class UIHall_Real_ScrollView : public ke::Component

@@ -12,9 +12,9 @@
 #include "engine/ui/text.h"
 #include "framework/event_dispatch.h"
 #include "framework/text_format.h"
-#include "game/game_logic.h"
-#include "game/game_main.h"
 #include "hero/kest_player.h"
+#include "interfaces/i_game_main.h"
+#include "level/game_logic.h"
 #include "tasks/kest_task_mgr.h"
 #include "ui/screens/ui_hall_real.h"
 
@@ -65,11 +65,15 @@ static ke::GameObject* Child(ke::GameObject* go, int i)
 
 // [SECTION] Start
 
+void UIOver::Awake()
+{
+    CusUIBase::Awake();
+    gm_ = IGameMain::Take(*this);
+}
+
 void UIOver::Start()
 {
-    GameMain* gm = GameMain::Ins();
-    if (!gm) return;
-    GameTables& t = gm->tables;
+    GameTables& t = gm_->tables;
     int n = t.taskCfg.CurrentTaskIndex() + 1;
     isWeaponShop = t.weaponCfg.IsShopLevel(GameMode::Main, n);
 
@@ -124,8 +128,7 @@ void UIOver::ShowProgress()
 
 ke::Routine UIOver::IEOver()
 {
-    GameMain* gm = GameMain::Ins();
-    TaskCfg& table = gm->tables.taskCfg;
+    TaskCfg& table = gm_->tables.taskCfg;
     int index = table.CurrentTaskIndex();
     if (ke::Text* l = levelTex.Get()) l->text = ZevBasic::Format("LEVEL {0}", index + 1);
     for (size_t i = 0; i < activObjs.size(); ++i) ShowGroup(i, false);
@@ -176,7 +179,7 @@ ke::Routine UIOver::IEOver()
         co_return;
     }
     SetStoredInt(keys::ModeIsUnLock(GameMode::FBmode), 1);
-    if (ke::GameObject* fx = gm->CreateGameObjectPath(kUnlockEffectPath, transform()))
+    if (ke::GameObject* fx = gm_->CreateGameObjectPath(kUnlockEffectPath, transform()))
         fx->transform()->SetLocalScale({1, 1, 1});
     co_await ke::Seconds(0.6);
     SetActive(ke::Ref<ke::GameObject>(Child(FBModePar.Get(), 2)), true);
@@ -241,17 +244,15 @@ void UIOver::OnUpdatePercentText()
 
 // [SECTION] Moving on
 
-static void DeactivateOverCam()
+static void DeactivateOverCam(IGameMain& gm)
 {
-    GameMain* gm = GameMain::Ins();
-    if (gm && gm->sceneReflection)
-        if (ke::GameObject* cam = gm->sceneReflection->GetObject("OverCam")) cam->SetActive(false);
+    if (gm.sceneReflection)
+        if (ke::GameObject* cam = gm.sceneReflection->GetObject("OverCam")) cam->SetActive(false);
 }
 
 void UIOver::OnBtnContinue(int needChangeMode)
 {
-    GameMain* gm = GameMain::Ins();
-    GameTables& t = gm->tables;
+    GameTables& t = gm_->tables;
     int index = t.taskCfg.CurrentTaskIndex();
     if (TaskStruct* row = t.taskCfg.GetCurrentTaskCfg()) row->SetIsEnemyCounted(true);
     KestTaskMgr* mgr = TaskMgr();
@@ -270,15 +271,14 @@ void UIOver::OnBtnContinue(int needChangeMode)
         EventDispatch::Dispatch<int>(EventConst::EndLevel_ChangeMode, needChangeMode);
     else
         EventDispatch::Dispatch<bool>(EventConst::EndLevel, isLose);
-    DeactivateOverCam();
+    DeactivateOverCam(*gm_.Get());
     Close();
 }
 
 void UIOver::OnADSkipBack()
 {
-    GameMain* gm = GameMain::Ins();
-    if (!gm) return;
-    GameTables& t = gm->tables;
+    IGameMain& gm = *gm_.Get();
+    GameTables& t = gm.tables;
     if (whichBtn == 2)
     {
         whichBtn = 0; // the triple gold is granted once
@@ -315,7 +315,7 @@ void UIOver::OnADSkipBack()
                : isWeaponShop ? GameStatus::RewardWeapon
                               : GameStatus::Over;
     }
-    gm->SwitchToGameStatus(next);
+    gm.SwitchToGameStatus(next);
     Close();
 }
 
@@ -324,11 +324,11 @@ void UIOver::OnADSkipBack()
 void UIOver::EnableAD()
 {
     ke::Ref<UIOver> self(this);
-    adListener_.Enable(
-        [self](int id, const std::string& key)
-        {
-            if (UIOver* s = self.Get()) s->OnADPlayRewult_WE(id, key);
-        });
+    adListener_.Enable(*gm_.Get(),
+                       [self](int id, const std::string& key)
+                       {
+                           if (UIOver* s = self.Get()) s->OnADPlayRewult_WE(id, key);
+                       });
 }
 
 void UIOver::DisableAD()
@@ -344,23 +344,23 @@ void UIOver::OnADPlayRewult_WE(int id, const std::string& key)
 void UIOver::PlayAD()
 {
     ke::Ref<UIOver> self(this);
-    PlayRewardVideo(
-        [self]
-        {
-            if (UIOver* s = self.Get()) s->OnADSkipBack();
-        });
+    PlayRewardVideo(*gm_.Get(),
+                    [self]
+                    {
+                        if (UIOver* s = self.Get()) s->OnADSkipBack();
+                    });
 }
 
 // [SECTION] Buttons
 
 void UIOver::SendClickEvent(const std::string& name)
 {
-    GameMain* gm = GameMain::Ins();
-    if (!gm || !gm->StatisticsManager) return;
-    int level = gm->tables.taskCfg.CurrentTaskIndex() + 1;
-    const char* mode = GameModeName(gm->gameMode);
-    gm->StatisticsManager->SendEvent(name, {{"Mode", mode}, {"Level", std::to_string(level)}});
-    gm->StatisticsManager->SendEvent(ZevBasic::Format(name + ":Mode_{0}:Level_{1}", mode, level));
+    IGameMain& gm = *gm_.Get();
+    if (!gm.StatisticsManager) return;
+    int level = gm.tables.taskCfg.CurrentTaskIndex() + 1;
+    const char* mode = GameModeName(gm.gameMode);
+    gm.StatisticsManager->SendEvent(name, {{"Mode", mode}, {"Level", std::to_string(level)}});
+    gm.StatisticsManager->SendEvent(ZevBasic::Format(name + ":Mode_{0}:Level_{1}", mode, level));
 }
 
 void UIOver::OnButtonClickCallBack(const std::string& name, ke::Button*)
@@ -376,7 +376,7 @@ void UIOver::OnButtonClickCallBack(const std::string& name, ke::Button*)
     {
         SendClickEvent("Click_Restart");
         EventDispatch::Dispatch<bool>(EventConst::EndLevel, isLose);
-        DeactivateOverCam();
+        DeactivateOverCam(*gm_.Get());
         Close();
     }
     else if (name == "BtnSkip")

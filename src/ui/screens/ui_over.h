@@ -22,6 +22,7 @@ class Text;
 namespace kest
 {
 
+class IGameMain;
 class KestTaskMgr;
 class KestPlayer;
 struct TaskStruct;
@@ -62,6 +63,7 @@ public:
     static int percent();
     static void SetPercent(int v);
 
+    void Awake() override;
     void Start() override;
     void OnClose() override;
     void OnButtonClickCallBack(const std::string& name, ke::Button* button) override;
@@ -97,6 +99,8 @@ protected:
     void ShowGroup(size_t i, bool on);
     /// The end of a winning sequence: the triple-gold group, then the continue button a second later.
     ke::Routine ShowContinue();
+
+    ke::Ref<IGameMain> gm_;
 
 private:
     VideoResultListener adListener_;

@@ -135,7 +135,7 @@ void UISimpleMsg::ShowSimpleMsgAinmainThree(const std::string& msg, int fontSize
     if (ke::Text* text = go->GetComponentInChildren<ke::Text>(true)) text->color = fontColor;
     tw::LocalMoveY(go->transform(), YOffset, 0.5f);
     ke::Ref<UISimpleMsg> self(this);
-    ZevBasic::MonoBehavierEx::Wait(ke::Ref<ke::Component>(this), 2.5f,
+    ZevBasic::MonoBehavierEx::Wait(this, 2.5f,
                                    [self, msg]
                                    {
                                        if (UISimpleMsg* s = self.Get()) s->RemoveSimpleBox(0.8f, msg);
@@ -154,7 +154,7 @@ void UISimpleMsg::RemoveSimpleBox(const std::string& msg)
 void UISimpleMsg::RemoveSimpleBox(float delaytime, const std::string& msg)
 {
     ke::Ref<UISimpleMsg> self(this);
-    ZevBasic::MonoBehavierEx::Wait(ke::Ref<ke::Component>(this), delaytime,
+    ZevBasic::MonoBehavierEx::Wait(this, delaytime,
                                    [self, msg]
                                    {
                                        if (UISimpleMsg* s = self.Get()) s->RemoveSimpleBox(msg);

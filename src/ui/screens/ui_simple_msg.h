@@ -10,7 +10,7 @@
 #include "engine/assets/template.h"
 #include "engine/core/math.h"
 #include "framework/object_pool.h"
-#include "game/simple_msg.h"
+#include "interfaces/simple_msg.h"
 #include "ui/ui_base.h"
 
 namespace kest

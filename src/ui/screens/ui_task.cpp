@@ -11,7 +11,7 @@
 #include "framework/audio/audio_mgr.h"
 #include "framework/text_format.h"
 #include "framework/timer_manager.h"
-#include "game/game_main.h"
+#include "interfaces/i_game_main.h"
 #include "ui/screens/ui_hall_real.h"
 
 namespace kest
@@ -23,16 +23,16 @@ namespace
 {
 
 /// Chapter row `index` for its art; past the end the last row (dart cards outnumber chapters).
-ChapterItem* ChapterArt(int index)
+ChapterItem* ChapterArt(IGameMain& gm, int index)
 {
-    std::vector<ChapterItem>& rows = GameMain::Ins()->tables.chapterCfg.Chapters;
+    std::vector<ChapterItem>& rows = gm.tables.chapterCfg.Chapters;
     if (rows.empty()) return nullptr;
     return &rows[std::clamp<size_t>(size_t(std::max(index, 0)), 0, rows.size() - 1)];
 }
 
-void SetSprite(ke::Image* img, const std::string& path)
+void SetSprite(IGameMain& gm, ke::Image* img, const std::string& path)
 {
-    if (img && !path.empty()) img->sprite = GameMain::Ins()->Assets->Load<ke::Sprite>(path);
+    if (img && !path.empty()) img->sprite = gm.Assets->Load<ke::Sprite>(path);
 }
 
 ke::GameObject* ChildObject(ke::GameObject* go, int i)
@@ -57,14 +57,20 @@ ke::GameObject* Place(const ke::AssetHandle<ke::Template>& tmpl, ke::Transform* 
 
 // [SECTION] UITask
 
+void UITask::Awake()
+{
+    CusUIBase::Awake();
+    gm_ = IGameMain::Take(*this);
+}
+
 float UITask::Step() const
 {
-    return GameMain::Ins()->gameMode == GameMode::FBmode ? kStep_FB : kStep;
+    return gm_->gameMode == GameMode::FBmode ? kStep_FB : kStep;
 }
 
 ke::Vec3 UITask::OutOfFocusScale() const
 {
-    return GameMain::Ins()->gameMode == GameMode::FBmode ? scaleRate_FB : scaleRate;
+    return gm_->gameMode == GameMode::FBmode ? scaleRate_FB : scaleRate;
 }
 
 int UITask::CardCount() const
@@ -74,9 +80,9 @@ int UITask::CardCount() const
 
 void UITask::Start()
 {
-    GameMain* gm = GameMain::Ins();
+    IGameMain& gm = *gm_.Get();
     ke::RectTransform* strip = content.Get();
-    if (!gm || !strip)
+    if (!strip)
     {
         ke::LogError("UITask: no strip (content) to build the cards on");
         return;
@@ -96,34 +102,33 @@ void UITask::Start()
                                if (UITask* s = self.Get()) s->OnEndDrag(e);
                            });
     }
-    ke::AssetHandle<ke::Template> card = gm->LoadGameObjectPath(kUITaskItemPath);
-    ke::AssetHandle<ke::Template> level = gm->LoadGameObjectPath(kUITaskLevelItemPath);
+    ke::AssetHandle<ke::Template> card = gm.LoadGameObjectPath(kUITaskItemPath);
+    ke::AssetHandle<ke::Template> level = gm.LoadGameObjectPath(kUITaskLevelItemPath);
     if (!card || !level) return; // the loader said which is missing
 
-    if (gm->gameMode == GameMode::Main)
+    if (gm.gameMode == GameMode::Main)
         BuildMain(card, level);
-    else if (gm->gameMode == GameMode::FBmode)
+    else if (gm.gameMode == GameMode::FBmode)
         BuildFB(card, level);
     if (curChapIndex < CardCount()) tw::Scale(strip->GetChild(curChapIndex), ke::Vec3{1, 1, 1}, 0.01f);
 }
 
 void UITask::BuildMain(const ke::AssetHandle<ke::Template>& card, const ke::AssetHandle<ke::Template>& level)
 {
-    GameMain* gm = GameMain::Ins();
-    ChapterCfg& chapters = gm->tables.chapterCfg;
+    ChapterCfg& chapters = gm_->tables.chapterCfg;
     int n = int(chapters.Chapters.size());
     content->SetSizeDelta({kCardWidth * float(n), content->sizeDelta().y});
     for (int i = 0; i < n; ++i)
         if (ke::GameObject* go = Place(card, content.Get(), scaleRate, "Chapter_" + std::to_string(i + 1)))
             if (auto* item = go->GetComponent<UITaskItem>()) item->Init_Main(i, level);
-    chapters.GetCurrentChapterItem(gm->tables.taskCfg.CurrentTaskIndex() + 1);
+    chapters.GetCurrentChapterItem(gm_->tables.taskCfg.CurrentTaskIndex() + 1);
     curChapIndex = chapters.CurrentChapterIndex();
     tw::AnchorPosX(content.Get(), -kStep * float(curChapIndex), 0.01f);
 }
 
 void UITask::BuildFB(const ke::AssetHandle<ke::Template>& card, const ke::AssetHandle<ke::Template>& level)
 {
-    TaskCfg_FB& table = GameMain::Ins()->tables.taskCfg_FB;
+    TaskCfg_FB& table = gm_->tables.taskCfg_FB;
     int levels = int(table.taskStructs_FB.size());
     fbChapterCount = (levels + kLevelsPerCard_FB - 1) / kLevelsPerCard_FB;
     content->SetSizeDelta({kCardWidth * float(fbChapterCount), content->sizeDelta().y});
@@ -145,9 +150,8 @@ void UITask::OnBeginDrag(const ke::PointerEventData&)
 
 void UITask::OnEndDrag(const ke::PointerEventData&)
 {
-    GameMain* gm = GameMain::Ins();
-    if (!gm || !content || CardCount() == 0) return;
-    if (gm->gameMode != GameMode::Main && gm->gameMode != GameMode::FBmode) return;
+    if (!content || CardCount() == 0) return;
+    if (gm_->gameMode != GameMode::Main && gm_->gameMode != GameMode::FBmode) return;
     int old = curChapIndex;
     int next = content->anchoredPosition().x >= startX ? old - 1 : old + 1;
     curChapIndex = std::clamp(next, 0, CardCount() - 1);
@@ -160,14 +164,19 @@ void UITask::OnEndDrag(const ke::PointerEventData&)
 
 // [SECTION] UITaskItem
 
+void UITaskItem::Awake()
+{
+    gm_ = IGameMain::Take(*this);
+}
+
 void UITaskItem::Init_Main(int chapterIndex, const ke::AssetHandle<ke::Template>& taskLevelItemPre)
 {
-    GameMain* gm = GameMain::Ins();
-    ChapterItem* chapter = ChapterArt(chapterIndex);
+    IGameMain& gm = *gm_.Get();
+    ChapterItem* chapter = ChapterArt(gm, chapterIndex);
     if (ke::Image* star = starImg.Get()) star->gameObject()->SetActive(false);
     if (chapter)
     {
-        SetSprite(GetComponent<ke::Image>(), chapter->taskBG);
+        SetSprite(gm, GetComponent<ke::Image>(), chapter->taskBG);
         if (ke::Text* t = frameText.Get())
             if (auto* outline = t->GetComponent<ke::Outline>()) outline->effectColor = chapter->textColor;
     }
@@ -178,7 +187,7 @@ void UITaskItem::Init_Main(int chapterIndex, const ke::AssetHandle<ke::Template>
         t->text = ZevBasic::Format("CHAPTER {0}", chapterIndex + 1);
     }
     if (!chapter || !panel) return;
-    TaskCfg& table = gm->tables.taskCfg;
+    TaskCfg& table = gm.tables.taskCfg;
     for (int i = chapter->startLevel - 1; i <= chapter->startLevel + 13; ++i)
     {
         if (i < 0 || i >= int(table.taskStructs.size())) continue;
@@ -191,12 +200,13 @@ void UITaskItem::Init_Main(int chapterIndex, const ke::AssetHandle<ke::Template>
 
 void UITaskItem::Init_FB(int index, const ke::AssetHandle<ke::Template>& taskLevelItemPre)
 {
-    TaskCfg_FB& table = GameMain::Ins()->tables.taskCfg_FB;
-    ChapterItem* chapter = ChapterArt(index);
+    IGameMain& gm = *gm_.Get();
+    TaskCfg_FB& table = gm.tables.taskCfg_FB;
+    ChapterItem* chapter = ChapterArt(gm, index);
     if (ke::Image* star = starImg.Get()) star->gameObject()->SetActive(true);
     if (chapter)
     {
-        SetSprite(GetComponent<ke::Image>(), chapter->taskBG_FB);
+        SetSprite(gm, GetComponent<ke::Image>(), chapter->taskBG_FB);
         if (ke::Text* t = frameText.Get())
             if (auto* outline = t->GetComponent<ke::Outline>()) outline->effectColor = chapter->textColor_FB;
     }
@@ -221,6 +231,11 @@ void UITaskItem::Init_FB(int index, const ke::AssetHandle<ke::Template>& taskLev
 }
 
 // [SECTION] UITaskLevelItem
+
+void UITaskLevelItem::Awake()
+{
+    gm_ = IGameMain::Take(*this);
+}
 
 ke::GameObject* UITaskLevelItem::Prepare(bool fb, int levelIndex, TaskStatus status)
 {
@@ -257,15 +272,15 @@ ke::GameObject* UITaskLevelItem::Prepare(bool fb, int levelIndex, TaskStatus sta
 }
 
 /// Shows the first `starCount` stars of `holder`'s child 1 ("on" under each star).
-static void ShowStars(ke::GameObject* holder, const ChapterItem* chapter, int starCount)
+static void ShowStars(IGameMain& gm, ke::GameObject* holder, const ChapterItem* chapter, int starCount)
 {
     ke::GameObject* row = ChildObject(holder, 1);
     if (!row) return;
-    if (chapter) SetSprite(row->GetComponent<ke::Image>(), chapter->taskItemStarBG_FB);
+    if (chapter) SetSprite(gm, row->GetComponent<ke::Image>(), chapter->taskItemStarBG_FB);
     for (int i = 0; i < row->transform()->childCount(); ++i)
     {
         ke::Transform* star = row->transform()->GetChild(i);
-        if (chapter) SetSprite(star->GetComponent<ke::Image>(), chapter->taskStar_FB);
+        if (chapter) SetSprite(gm, star->GetComponent<ke::Image>(), chapter->taskStar_FB);
         if (ke::Transform* on = star->Find("on")) on->gameObject()->SetActive(i < starCount);
     }
 }
@@ -273,10 +288,11 @@ static void ShowStars(ke::GameObject* holder, const ChapterItem* chapter, int st
 void UITaskLevelItem::Init_Main(int chapterIndex, int levelIndex, TaskStatus status)
 {
     if (!Prepare(false, levelIndex, status)) return;
-    ChapterItem* chapter = ChapterArt(chapterIndex);
+    IGameMain& gm = *gm_.Get();
+    ChapterItem* chapter = ChapterArt(gm, chapterIndex);
     if (!chapter) return;
     if (status == TaskStatus::Current && current)
-        SetSprite(current->GetComponent<ke::Image>(), chapter->taskItemBG);
+        SetSprite(gm, current->GetComponent<ke::Image>(), chapter->taskItemBG);
     if (status == TaskStatus::Unlock)
         if (ke::GameObject* label = ChildObject(unlock.Get(), 0))
             if (auto* t = label->GetComponent<ke::Text>()) t->color = chapter->textColor;
@@ -285,24 +301,25 @@ void UITaskLevelItem::Init_Main(int chapterIndex, int levelIndex, TaskStatus sta
 void UITaskLevelItem::Init_FB(int chapterIndex, int levelIndex, int starCount, TaskStatus status)
 {
     if (!Prepare(true, levelIndex, status)) return;
-    ChapterItem* chapter = ChapterArt(chapterIndex);
+    IGameMain& gm = *gm_.Get();
+    ChapterItem* chapter = ChapterArt(gm, chapterIndex);
     if (status == TaskStatus::Current && current)
     {
-        if (chapter) SetSprite(current->GetComponent<ke::Image>(), chapter->taskItemBG_FB);
-        ShowStars(current.Get(), chapter, starCount);
+        if (chapter) SetSprite(gm, current->GetComponent<ke::Image>(), chapter->taskItemBG_FB);
+        ShowStars(gm, current.Get(), chapter, starCount);
     }
     if (status == TaskStatus::Unlock && unlock)
     {
         if (ke::GameObject* label = ChildObject(unlock.Get(), 0))
             if (auto* t = label->GetComponent<ke::Text>(); t && chapter) t->color = chapter->textColor_FB;
-        ShowStars(unlock.Get(), chapter, starCount);
+        ShowStars(gm, unlock.Get(), chapter, starCount);
     }
 }
 
 void UITaskLevelItem::ChooseThis()
 {
-    GameMain* gm = GameMain::Ins();
-    if (!gm) return;
+    // `this` belongs to the list, which the switch may close: the controller is held apart.
+    IGameMain* gm = gm_.Get();
     if (auto* audio = gm->AudioMgr.Get())
         audio->Play(ZevBasic::Common::AudioConst::BtnClick, false, ZevBasic::Common::PlayType::NoLimit,
                     ZevBasic::Common::AudioType::effect);
@@ -321,7 +338,7 @@ void UITaskLevelItem::ChooseThis()
         gm->tables.taskCfg_YWD.SetCurrentTaskIndex_YWD(index);
         break;
     }
-    // `this` belongs to the list, which the switch may close: nothing of it is used past this point.
+    // Nothing of `this` is used past this point.
     GameStatus now = gm->gameStatus();
     if (now == GameStatus::Hall || now == GameStatus::None)
         gm->SwitchToGameStatus(*loading);

@@ -34,6 +34,8 @@ inline constexpr const char* kUITaskItemPath = "Assets/KestGame/Resources/Game/U
 inline constexpr const char* kUITaskLevelItemPath =
     "Assets/KestGame/Resources/Game/UI/UITaskLevelItem.prefab";
 
+class IGameMain;
+
 class UITask : public ZevBasic::UI::CusUIBase
 {
 public:
@@ -48,6 +50,7 @@ public:
     float startX = 0;     ///< strip x when a drag began
     int fbChapterCount = 0;
 
+    void Awake() override;
     void Start() override;
     void OnBeginDrag(const ke::PointerEventData& e);
     void OnEndDrag(const ke::PointerEventData& e);
@@ -61,6 +64,8 @@ private:
     void BuildFB(const ke::AssetHandle<ke::Template>& card, const ke::AssetHandle<ke::Template>& level);
     ke::Vec3 OutOfFocusScale() const;
     float Step() const;
+
+    ke::Ref<IGameMain> gm_;
 };
 
 class UITaskItem : public ke::Component
@@ -74,6 +79,11 @@ public:
     void Init_Main(int chapterIndex, const ke::AssetHandle<ke::Template>& taskLevelItemPre);
     /// Dart-mode card `index`: the star total and the buttons of its 16 levels.
     void Init_FB(int index, const ke::AssetHandle<ke::Template>& taskLevelItemPre);
+
+    void Awake() override;
+
+private:
+    ke::Ref<IGameMain> gm_;
 };
 
 class UITaskLevelItem : public ke::Component
@@ -88,7 +98,10 @@ public:
     /// Plays the click, makes this level current and starts it; closes the list and the hall.
     void ChooseThis();
 
+    void Awake() override;
+
 private:
+    ke::Ref<IGameMain> gm_;
     /// Shared part of the two Inits: the look in use, the number and the state; returns the look.
     ke::GameObject* Prepare(bool fb, int index, TaskStatus status);
 };

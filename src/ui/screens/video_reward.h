@@ -10,14 +10,14 @@
 namespace kest
 {
 
-class GameMain;
+class IGameMain;
 
 /// The toast of a video button that finds no video loaded.
 inline constexpr const char* kAdNotReady = "AD is not ready";
 
-/// A screen's video button: with ads off (`GameMain::noAD`) `grant` runs at once; with the video
-/// loaded it is played (the screen grants on its result); otherwise the toast "AD is not ready".
-void PlayRewardVideo(const std::function<void()>& grant);
+/// A screen's video button: with ads off (`noAD`) `grant` runs at once; with the video loaded it is
+/// played (the screen grants on its result); otherwise the toast "AD is not ready".
+void PlayRewardVideo(IGameMain& gm, const std::function<void()>& grant);
 
 /// True for the result of a watched rewarded video: rule 0 and no error.
 inline bool IsWatchedVideo(int id, const std::string& key)
@@ -25,7 +25,8 @@ inline bool IsWatchedVideo(int id, const std::string& key)
     return id == 0 && key.empty();
 }
 
-/// A screen's subscription to GameMain::OnADPlayResult; it ends with Disable or the listener's end.
+/// A screen's subscription to the controller's OnADPlayResult; it ends with Disable or the listener's
+/// end.
 class VideoResultListener
 {
 public:
@@ -34,13 +35,13 @@ public:
     VideoResultListener& operator=(const VideoResultListener&) = delete;
     ~VideoResultListener() { Disable(); }
 
-    /// Listens (again) with `onResult`; nothing without a controller.
-    void Enable(std::function<void(int, const std::string&)> onResult);
+    /// Listens (again) to `gm` with `onResult`.
+    void Enable(IGameMain& gm, std::function<void(int, const std::string&)> onResult);
     void Disable();
     bool enabled() const { return token_ != 0; }
 
 private:
-    ke::Ref<GameMain> gm_;
+    ke::Ref<IGameMain> gm_;
     int token_ = 0;
 };
 

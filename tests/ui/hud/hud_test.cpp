@@ -8,12 +8,12 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "framework/event_dispatch.h"
-#include "game/flow_screens.h"
 #include "hero/kest_player.h"
+#include "interfaces/flow_screens.h"
 #include "level_fixture.h"
 #include "tasks/kest_task_mgr.h"
-#include "ui/screens/ui_hall.h"
-#include "ui/screens/ui_time_count.h"
+#include "ui/hud/ui_hall.h"
+#include "ui/hud/ui_time_count.h"
 
 namespace klt
 {
@@ -119,7 +119,7 @@ TEST_F(HudTest, TheTimerTextAndRingsFollowTheTimeLeft)
     DragBy(-40, -60); // a hop back onto her ledge: no finishing blow slows the time
     h.RunSeconds(1.1);
     EXPECT_EQ(hud()->timeTex->text, std::to_string(table().taskStructs[0].countTime - 1));
-    kest::UITimeCount* ring = hero()->uiTimeCount.Get();
+    auto* ring = dynamic_cast<kest::UITimeCount*>(hero()->uiTimeCount.Get());
     ASSERT_NE(ring, nullptr) << "the flight opened the countdown ring";
     h.RunSeconds(0.6);
     float want = table().curCountTime / float(table().taskStructs[0].countTime);
@@ -150,7 +150,7 @@ TEST_P(RingTest, TheFlightRingRestsAboveHerHead)
     StartAndPlay(1);
     DragBy(-40, -60);
     h.RunSeconds(0.3);
-    kest::UITimeCount* ring = hero()->uiTimeCount.Get();
+    auto* ring = dynamic_cast<kest::UITimeCount*>(hero()->uiTimeCount.Get());
     ASSERT_NE(ring, nullptr);
     ke::Camera* world = ke::Camera::main();
     ke::Camera* uiCam = gm().sceneReflection->Get<ke::Camera>("UICam");

@@ -5,9 +5,9 @@
 #include "engine/assets/registry.h"
 #include "engine/core/scene.h"
 #include "framework/event_dispatch.h"
-#include "game/flow_screens.h"
-#include "game/simple_msg.h"
-#include "ui/screens/screen_types.h"
+#include "interfaces/flow_screens.h"
+#include "interfaces/simple_msg.h"
+#include "main/register_types.h"
 
 namespace kst
 {
@@ -21,8 +21,7 @@ static void RegisterStandIns()
     std::call_once(once,
                    []
                    {
-                       kest::RegisterLevelTypes();
-                       kest::RegisterScreenTypes();
+                       kest::RegisterAllTypes();
                        ke::ComponentRegistry::Global().Register<StandInDartLogic>(kest::kGameLogicName_FB);
                    });
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level_logic.h"
+#include "interfaces/level_logic.h"
 #include "level_fixture.h"
 #include "ui/screens/ui_guid.h"
 #include "ui/screens/ui_hall_real.h"
@@ -28,6 +28,10 @@ public:
     void CreatTask(kest::TaskStruct&) override {}
     kest::MainLevelResult LevelResult() const override { return result; }
     ke::GameObject* TaskMgrObject() const override { return nullptr; }
+    ke::GameObject* HeroObject() const override { return nullptr; }
+    void StartCountTime() override {}
+    void ReCreatTask() override {}
+    void OnCoinPicked() override {}
     void OnExit() override {}
 };
 

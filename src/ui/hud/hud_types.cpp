@@ -1,0 +1,37 @@
+#include "ui/hud/hud_types.h"
+
+#include <mutex>
+
+#include "engine/assets/registry.h"
+#include "ui/hud/ui_hall.h"
+#include "ui/hud/ui_time_count.h"
+
+namespace kest
+{
+
+void RegisterHudTypes()
+{
+    static std::once_flag once;
+    std::call_once(once,
+                   []
+                   {
+                       ke::ComponentRegistry& r = ke::ComponentRegistry::Global();
+                       r.Register<UIHall>("UIHall")
+                           .Inherit<ZevBasic::UI::CusUIBase>()
+                           .Field("timeTex", &UIHall::timeTex)
+                           .Field("goldTex", &UIHall::goldTex)
+                           .Field("clickTexL", &UIHall::clickTexL)
+                           .Field("warningObj", &UIHall::warningObj)
+                           .Field("hallObjs", &UIHall::hallObjs)
+                           .Field("imageLoding", &UIHall::imageLoding)
+                           .Field("timerObj", &UIHall::timerObj)
+                           .Field("countSlider", &UIHall::countSlider);
+                       r.Register<UITimeCount>("UITimeCount")
+                           .Inherit<ZevBasic::UI::UIBase>()
+                           .Field("imageLoding", &UITimeCount::imageLoding)
+                           .Field("moveRectTran", &UITimeCount::moveRectTran)
+                           .Field("offset", &UITimeCount::offset);
+                   });
+}
+
+} // namespace kest

@@ -1,0 +1,215 @@
+#include "ui/hud/ui_hall.h"
+
+#include "engine/core/game.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_format.h"
+#include "engine/ui/ui_tweens.h"
+#include "framework/event_dispatch.h"
+#include "framework/mono_behavier_ex.h"
+#include "interfaces/i_game_main.h"
+#include "level/game_logic.h"
+#include "tasks/kest_task_mgr.h"
+#include "ui/hud/hud_paths.h"
+
+namespace kest
+{
+
+namespace tw = ke::tween;
+using EventDispatchSync::EventConst;
+using EventDispatchSync::EventDispatch;
+
+static void HudSetActive(ke::GameObject* go, bool on)
+{
+    if (go) go->SetActive(on);
+}
+
+static ke::GameObject* HudChild(ke::GameObject* root, const char* path)
+{
+    if (!root) return nullptr;
+    ke::Transform* t = root->transform()->Find(path);
+    return t ? t->gameObject() : nullptr;
+}
+
+void UIHall::Awake()
+{
+    CusUIBase::Awake();
+    gm_ = IGameMain::Take(*this);
+}
+
+int UIHall::LevelNumber() const
+{
+    return gm_->tables.taskCfg.CurrentTaskIndex() + 1;
+}
+
+// [SECTION] Start-up and close
+
+void UIHall::Start()
+{
+    IGameMain& gm = *gm_.Get();
+    CurrentGold = gm.tables.userCfg.Gold();
+    OnUpdateGoldText();
+    if (ke::Text* t = timeTex.Get())
+    {
+        TaskStruct* row = gm.tables.taskCfg.GetCurrentTaskCfg();
+        t->text = ke::FormatInt(row ? row->countTime : 0);
+    }
+    RefreshCountSlider(0);
+    Subscribe();
+    HudSetActive(warningObj.Get(), false);
+    // The skin screen is not part of the game yet: its button waits for it.
+    bool skinReady = gm.Assets && gm.Assets->Exists(hud_paths::UISkin);
+    HudSetActive(HudChild(gameObject(), "Images/BtnSkin"), skinReady);
+    if (ke::Text* caption = clickTexL.Get())
+    {
+        caption->text = "LEVEL " + ke::FormatInt(LevelNumber());
+        tw::MoveX(caption->transform(), 0, 1.0f);
+    }
+    if (gm.StatisticsManager)
+        gm.StatisticsManager->SendEvent("GameStart",
+                                        {{"Mode", "Main"}, {"Level", ke::FormatInt(LevelNumber())}});
+}
+
+void UIHall::Subscribe()
+{
+    if (subscribed_) return;
+    subscribed_ = true;
+    if (GameLogic* logic = GameLogic::Current())
+        logic->AddTimeListener(this,
+                               [self = ke::Ref<UIHall>(this)](int s)
+                               {
+                                   if (UIHall* hud = self.Get()) hud->OnUpdateTimer(s);
+                               });
+    EventDispatch::RegisterReceiver(EventConst::UpdateGold, this, &UIHall::OnUpdateGold);
+    EventDispatch::RegisterReceiver(EventConst::HallLevel, this, &UIHall::OnUpdateHallLevel);
+    EventDispatch::RegisterReceiver(EventConst::EndLevel, this, &UIHall::CloseBtnInUIOver);
+    EventDispatch::RegisterReceiver(EventConst::MouseDown, this, &UIHall::CloseChooseBtn);
+}
+
+void UIHall::Unsubscribe()
+{
+    if (!subscribed_) return;
+    subscribed_ = false;
+    if (GameLogic* logic = GameLogic::Current()) logic->RemoveTimeListener(this);
+    EventDispatch::UnRegisterReceiver(EventConst::UpdateGold, this, &UIHall::OnUpdateGold);
+    EventDispatch::UnRegisterReceiver(EventConst::HallLevel, this, &UIHall::OnUpdateHallLevel);
+    EventDispatch::UnRegisterReceiver(EventConst::EndLevel, this, &UIHall::CloseBtnInUIOver);
+    EventDispatch::UnRegisterReceiver(EventConst::MouseDown, this, &UIHall::CloseChooseBtn);
+}
+
+void UIHall::OnClose()
+{
+    Unsubscribe();
+    CusUIBase::OnClose();
+}
+
+// [SECTION] Level start
+
+void UIHall::OnUpdateHallLevel(float delay)
+{
+    ZevBasic::MonoBehavierEx::Wait(this, delay, [this] { OnStartEnter(); });
+}
+
+void UIHall::OnStartEnter()
+{
+    IGameMain& gm = *gm_.Get();
+    gm.SwitchToGameStatus(GameStatus::Play);
+    for (auto& o : hallObjs) HudSetActive(o.Get(), false);
+    if (GameLogic* logic = GameLogic::Current()) logic->isFirstOpenThisTask = false;
+    if (!gm.UIMgr) return;
+    if (ZevBasic::UI::UIBase* drag = gm.UIMgr->GetUIByPath(hud_paths::UIMouseCtrl))
+        if (ke::Transform* area = drag->transform()->GetChild(0)) area->gameObject()->SetActive(true);
+    if (!gm.UIMgr->GetUIByPath(ui_paths::UIGuid)) CheckWeaponSolder();
+}
+
+void UIHall::CheckWeaponSolder()
+{
+    GameLogic* logic = GameLogic::Current();
+    KestTaskMgr* mgr = logic ? logic->KestTaskMgr.Get() : nullptr;
+    if (mgr && mgr->isWeaponSolderShowed()) return;
+    if (gm_->tables.weaponCfg.IsWeaponSolderLevel(GameMode::Main, LevelNumber())) ShowWeaponSolder();
+}
+
+void UIHall::ShowWeaponSolder()
+{
+    if (!gm_->tables.weaponCfg.GetWeaponSolderShow(GameMode::Main)) return;
+    // The offer screen fills itself from the table when it opens.
+    gm_->CreateUIByPath(hud_paths::UIWeaponSolder);
+}
+
+// [SECTION] Counters
+
+void UIHall::OnUpdateGold(int gold)
+{
+    tw::Int(this, CurrentGold, gold, 0.5f,
+            [this](int v)
+            {
+                CurrentGold = v;
+                OnUpdateGoldText();
+            });
+}
+
+void UIHall::OnUpdateGoldText()
+{
+    if (ke::Text* t = goldTex.Get()) t->text = ke::FormatInt(CurrentGold);
+}
+
+void UIHall::OnUpdateTimer(int)
+{
+    TaskCfg& table = gm_->tables.taskCfg;
+    if (ke::Text* t = timeTex.Get()) t->text = ke::FormatGeneral(table.curCountTime, 7);
+    TaskStruct* row = table.GetCurrentTaskCfg();
+    if (ke::Image* fill = imageLoding.Get(); fill && row && row->countTime > 0)
+        tw::FillAmount(fill, table.curCountTime / float(row->countTime), 0.5f);
+}
+
+void UIHall::RefreshCountSlider(int needAdd)
+{
+    ke::GameObject* bar = countSlider.Get();
+    if (!bar) return;
+    CountRewardsItem* item = gm_->tables.countRewardCfg.GetCurrentCountRewardsItem(LevelNumber());
+    // No span for the level, or a span without a goal: no bar rather than a division by zero.
+    if (!item || item->enemyNumber <= 0)
+    {
+        bar->SetActive(false);
+        return;
+    }
+    bar->SetActive(true);
+    int killed = item->killedNumberNow() + needAdd;
+    if (ke::GameObject* text = HudChild(bar, "Text"))
+        if (auto* t = text->GetComponent<ke::Text>())
+            t->text = ke::Format("{0}/{1}", killed, item->enemyNumber);
+    if (ke::GameObject* slider = HudChild(bar, "Slider"))
+        if (auto* img = slider->GetComponent<ke::Image>())
+            img->SetFillAmount(float(killed) / float(item->enemyNumber));
+}
+
+// [SECTION] Buttons
+
+void UIHall::OnButtonClickCallBack(const std::string& name, ke::Button*)
+{
+    IGameMain& gm = *gm_.Get();
+    if (name == "BtnReset")
+        gm.ResetGame();
+    else if (name == "BtnBack")
+        gm.BackToRealHall(GameStatus::Over);
+    else if (name == "BtnTask")
+        gm.CreateUIByPath(hud_paths::UITask);
+    else if (name == "BtnSkin")
+        gm.CreateUIByPath(hud_paths::UISkin);
+}
+
+void UIHall::CloseBtnInUIOver(bool)
+{
+    HudSetActive(HudChild(gameObject(), "Images/BtnReset"), false);
+}
+
+void UIHall::CloseChooseBtn(bool)
+{
+    HudSetActive(HudChild(gameObject(), "Images/BtnTask"), false);
+    HudSetActive(HudChild(gameObject(), "Images/BtnSkin"), false);
+    HudSetActive(timerObj.Get(), false);
+}
+
+} // namespace kest

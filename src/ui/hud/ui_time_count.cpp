@@ -1,0 +1,87 @@
+#include "ui/hud/ui_time_count.h"
+
+#include "engine/core/game.h"
+#include "engine/physics/collider2d.h"
+#include "engine/render/camera.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_tweens.h"
+#include "hero/kest_player.h"
+#include "interfaces/i_game_main.h"
+#include "level/game_logic.h"
+#include "tasks/kest_task_mgr.h"
+
+namespace kest
+{
+
+void UITimeCount::Awake()
+{
+    gm_ = IGameMain::Take(*this);
+}
+
+void UITimeCount::Follow(ke::Transform* hero, ke::Vec2 above)
+{
+    target = hero;
+    offset = above;
+}
+
+void UITimeCount::OnEnable()
+{
+    IGameMain* gm = gm_.Get();
+    if (SceneReflection* r = gm ? gm->sceneReflection.Get() : nullptr)
+    {
+        canvasRect = r->Get<ke::RectTransform>("Canvas");
+        UICamera = r->Get<ke::Camera>("UICam");
+    }
+    GameLogic* logic = GameLogic::Current();
+    KestTaskMgr* mgr = logic ? logic->KestTaskMgr.Get() : nullptr;
+    if (KestPlayer* hero = mgr ? mgr->player.Get() : nullptr) target = hero->transform();
+    if (logic)
+        logic->AddTimeListener(this,
+                               [self = ke::Ref<UITimeCount>(this)](int s)
+                               {
+                                   if (UITimeCount* w = self.Get()) w->OnUpdateTimer(s);
+                               });
+}
+
+void UITimeCount::OnDisable()
+{
+    if (GameLogic* logic = GameLogic::Current()) logic->RemoveTimeListener(this);
+}
+
+void UITimeCount::OnUpdateTimer(int)
+{
+    ke::Image* ring = imageLoding.Get();
+    if (!ring) return;
+    TaskCfg& table = gm_->tables.taskCfg;
+    TaskStruct* row = table.GetCurrentTaskCfg();
+    if (row && row->countTime > 0)
+        ke::tween::FillAmount(ring, table.curCountTime / float(row->countTime), 0.5f);
+}
+
+void UITimeCount::LateUpdate()
+{
+    ke::Transform* hero = target.Get();
+    ke::RectTransform* canvas = canvasRect.Get();
+    ke::RectTransform* moving = moveRectTran.Get();
+    ke::Camera* cam = ke::Camera::main();
+    if (!hero || !canvas || !moving || !cam) return;
+    ke::Vec3 s = cam->WorldToScreenPoint(hero->position());
+    v = {s.x, s.y};
+    // The ring rests `offset` above the top of her head: her origin is her centre, so the head is
+    // taken from her collider, and both points go through the same conversion (camera zoom and
+    // canvas scale alike).
+    ke::Vec3 top = hero->position();
+    if (auto* body = hero->GetComponent<ke::Collider2D>()) top.y = std::max(top.y, body->bounds().max.y);
+    ke::Vec3 st = cam->WorldToScreenPoint(top);
+    // Into the space the ring is placed in: the canvas's, unless the screen itself is scaled.
+    const ke::Transform* space = moving->parent() ? moving->parent() : canvas;
+    ke::UiSystem& ui = ke::Game::Current()->Service<ke::UiSystem>();
+    ke::Vec2 local, head;
+    if (ui.ScreenToLocal(space, v, local) && ui.ScreenToLocal(space, {st.x, st.y}, head))
+        moving->SetAnchoredPosition({local.x + offset.x, head.y + offset.y + moving->rect().h * 0.5f});
+}
+
+} // namespace kest

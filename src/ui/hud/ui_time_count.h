@@ -1,0 +1,47 @@
+// UITimeCount: the countdown ring that follows the hero on screen while she flies.
+#pragma once
+
+#include "engine/core/math.h"
+#include "interfaces/flow_screens.h"
+#include "ui/ui_base.h"
+
+namespace ke
+{
+class Image;
+class RectTransform;
+class Camera;
+} // namespace ke
+
+namespace kest
+{
+
+class IGameMain;
+
+/// Where the hero's throwing state opens it.
+inline constexpr const char* kUITimeCountPath = "Assets/KestGame/Resources/Game/UI/UITimeCount.prefab";
+
+class UITimeCount : public ZevBasic::UI::UIBase, public ITimeCount
+{
+public:
+    ke::Ref<ke::Image> imageLoding;          ///< the countdown ring
+    ke::Ref<ke::RectTransform> moveRectTran; ///< the part that follows the hero
+    ke::Ref<ke::Transform> target;           ///< the hero being followed
+    ke::Vec2 offset{0, 0};                   ///< canvas units from the top of the hero's head to the ring
+    ke::Vec2 v{0, 0};                        ///< the hero's last screen point
+    ke::Ref<ke::RectTransform> canvasRect;   ///< the root canvas ("Canvas")
+    ke::Ref<ke::Camera> UICamera;            ///< the camera of the canvas ("UICam")
+
+    void Follow(ke::Transform* hero, ke::Vec2 above) override;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+    /// Moves the ring to the time left.
+    void OnUpdateTimer(int seconds);
+
+private:
+    ke::Ref<IGameMain> gm_;
+};
+
+} // namespace kest

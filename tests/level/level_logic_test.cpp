@@ -1,0 +1,167 @@
+// The main-mode level logic over the shipped levels: building, the timer, rebuilds, results, teardown.
+#include "enemies/kest_enemy.h"
+#include "engine/anim/animator.h"
+#include "framework/event_dispatch.h"
+#include "framework/timer_manager.h"
+#include "game/start_level.h"
+#include "hero/kest_player.h"
+#include "items/gold_item.h"
+#include "level/parsystem_res.h"
+#include "level_fixture.h"
+#include "tasks/kest_task_mgr.h"
+
+namespace klt
+{
+
+using kest::GameStatus;
+
+class LevelLogicTest : public LevelTest
+{
+};
+
+TEST_F(LevelLogicTest, CreatTaskBuildsTheRowsLevelWithOneAttemptAndItsTime)
+{
+    Boot();
+    StartLevel(2);
+    kest::GameLogic* l = logic();
+    EXPECT_EQ(l->taskCfg, &table().taskStructs[1]);
+    EXPECT_EQ(l->PlayTimice, 1);
+    EXPECT_EQ(l->TimeCount, table().taskStructs[1].countTime);
+    EXPECT_FLOAT_EQ(table().curCountTime, float(l->TimeCount));
+    EXPECT_FALSE(l->isCoinLevel);
+    EXPECT_EQ(mgr()->kestEnemiList.size(), 2u);
+    EXPECT_EQ(mgr()->enemyListCount_notBoss, 2);
+    EXPECT_NE(hero(), nullptr);
+    EXPECT_NE(l->FactoryMgr, nullptr);
+}
+
+TEST_F(LevelLogicTest, TimerOfTenSecondsCountsNineToZeroThenTheEnemiesFinishTheHero)
+{
+    Boot();
+    table().taskStructs[0].countTime = 10;
+    StartAndPlay(1);
+    std::vector<float> left;
+    std::vector<int> ticks;
+    logic()->AddTimeListener(this,
+                             [&](int s)
+                             {
+                                 ticks.push_back(s);
+                                 left.push_back(table().curCountTime);
+                             });
+    logic()->StartCountTime();
+    EXPECT_EQ(logic()->PlayTimice, 0);
+    h.RunSeconds(9.5);
+    EXPECT_EQ(left, (std::vector<float>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    kest::KestEnemy* enemy = mgr()->kestEnemiList.at(0).Get();
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_NE(enemy->animator->currentStateName(), "Attack_Over");
+    h.RunSeconds(1.0);
+    ASSERT_EQ(left.size(), 10u);
+    EXPECT_EQ(left.back(), 0);
+    EXPECT_EQ(ticks.back(), 10);
+    h.RunFrames(1);
+    EXPECT_EQ(enemy->animator->currentStateName(), "Attack_Over");
+    logic()->RemoveTimeListener(this);
+}
+
+TEST_F(LevelLogicTest, AClearedTimeCountLetsTheTimeRunOutWithoutTheEnemies)
+{
+    Boot();
+    table().taskStructs[0].countTime = 2;
+    StartAndPlay(1);
+    logic()->canTimeCount = false;
+    logic()->StartCountTime();
+    h.RunSeconds(3);
+    EXPECT_LE(table().curCountTime, 0);
+    EXPECT_NE(mgr()->kestEnemiList.at(0)->animator->currentStateName(), "Attack_Over");
+}
+
+TEST_F(LevelLogicTest, ReCreatTaskKeepsTheLoweredAttemptsAndRebuildsTheLevel)
+{
+    Boot();
+    StartAndPlay(1);
+    logic()->StartCountTime();
+    ke::Ref<kest::KestTaskMgr> before(mgr());
+    table().curCountTime = 3;
+    logic()->ReCreatTask();
+    EXPECT_FALSE(before);
+    ASSERT_NE(mgr(), nullptr);
+    EXPECT_EQ(logic()->PlayTimice, 0);
+    EXPECT_FLOAT_EQ(table().curCountTime, float(table().taskStructs[0].countTime));
+    EXPECT_EQ(mgr()->kestEnemiList.size(), 1u);
+    EXPECT_EQ(mgr()->killNumInThisLevel, 0);
+}
+
+TEST_F(LevelLogicTest, LevelResultScoresAWinOneStarAndALossNone)
+{
+    Boot();
+    StartAndPlay(1);
+    logic()->StartCountTime(); // one launch
+    kest::MainLevelResult lost = logic()->LevelResult();
+    EXPECT_TRUE(lost.enemiesLeft);
+    EXPECT_EQ(table().SetCurrentStarCount(lost), 0);
+    mgr()->kestEnemiList.at(0)->OnDead(true, kest::DieType::None, 0, 0);
+    kest::MainLevelResult won = logic()->LevelResult();
+    EXPECT_FALSE(won.enemiesLeft);
+    EXPECT_EQ(table().SetCurrentStarCount(won), 1);
+}
+
+TEST_F(LevelLogicTest, OnExitRemovesTheLevelAndItsEffects)
+{
+    Boot();
+    StartLevel(1);
+    ke::Ref<ke::GameObject> level(logic()->TaskMgrObject());
+    ke::Ref<kest::KestPlayer> p(hero());
+    logic()->OnExit();
+    h.RunFrames(1);
+    EXPECT_FALSE(level);
+    EXPECT_FALSE(p);
+    EXPECT_EQ(logic()->FactoryMgr, nullptr);
+    EXPECT_EQ(logic()->TaskMgrObject(), nullptr);
+}
+
+TEST_F(LevelLogicTest, ReplayThroughOverReloadsTheSameLevelAndKeepsNoTimer)
+{
+    Boot();
+    StartAndPlay(3);
+    logic()->StartCountTime();
+    gm().ResetGame();
+    EXPECT_EQ(gm().gameStatus(), GameStatus::Loading);
+    EXPECT_EQ(logic()->taskCfg, &table().taskStructs[2]);
+    EXPECT_EQ(logic()->PlayTimice, 1);
+    auto* timers = TimerCountDown::TimerManager::Instance();
+    EXPECT_TRUE(!timers || timers->TimerList.empty());
+}
+
+TEST_F(LevelLogicTest, ALevelChosenAgainRemovesTheLevelOfTheLogicItReplaces)
+{
+    Boot();
+    StartAndPlay(1);
+    ke::Ref<ke::GameObject> first(logic()->TaskMgrObject());
+    std::string why;
+    ASSERT_TRUE(kest::StartLevel(kest::GameMode::Main, 2, why)) << why; // from Play to Loading, no Over
+    h.RunFrames(1);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(logic()->taskCfg, &table().taskStructs[1]);
+}
+
+TEST_F(LevelLogicTest, AnEffectGoesBackToThePoolAfterTwoSecondsOrIsDestroyedWithoutOne)
+{
+    Boot();
+    StartLevel(1);
+    auto& pool = logic()->FactoryMgr->ParsystemResFactory;
+    ke::GameObject* fxObj = h.scene().CreateObject("Fx");
+    auto* fx = fxObj->AddComponent<kest::ParsystemRes>();
+    fx->ResPath = "Assets/Fx.prefab";
+    h.RunSeconds(2.1);
+    EXPECT_FALSE(fxObj->activeSelf()); // pooled
+    EXPECT_EQ(pool.m_PoolManager->Count("Assets/Fx.prefab"), 1);
+
+    logic()->OnExit(); // no pool any more
+    ke::GameObject* loose = h.scene().CreateObject("Loose");
+    ke::Ref<kest::ParsystemRes> looseFx(loose->AddComponent<kest::ParsystemRes>());
+    h.RunSeconds(2.1);
+    EXPECT_FALSE(looseFx);
+}
+
+} // namespace klt
