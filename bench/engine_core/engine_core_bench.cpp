@@ -24,12 +24,14 @@ void RegisterBenchTypes()
 {
     ke::RegisterCoreTypes();
     static std::once_flag once;
-    std::call_once(once, [] {
-        ke::ComponentRegistry::Global()
-            .Register<Idle>("Idle")
-            .Field("speed", &Idle::speed)
-            .Field("target", &Idle::target);
-    });
+    std::call_once(once,
+                   []
+                   {
+                       ke::ComponentRegistry::Global()
+                           .Register<Idle>("Idle")
+                           .Field("speed", &Idle::speed)
+                           .Field("target", &Idle::target);
+                   });
 }
 
 // A root with 7 branches of 6 leaves: 50 objects, each with a component carrying a reference.
@@ -40,9 +42,9 @@ ke::Json TreeJson()
     {
         ke::Json branch = {{"name", "B" + std::to_string(b)}, {"position", {b, 0, 0}}};
         for (int l = 0; l < 6; ++l)
-            branch["children"].push_back({{"name", "L" + std::to_string(l)},
-                                          {"components",
-                                           {{{"type", "Idle"}, {"target", {{"ref", "B" + std::to_string(b)}}}}}}});
+            branch["children"].push_back(
+                {{"name", "L" + std::to_string(l)},
+                 {"components", {{{"type", "Idle"}, {"target", {{"ref", "B" + std::to_string(b)}}}}}}});
         branch["components"] = {{{"type", "Idle"}}};
         root["children"].push_back(branch);
     }
@@ -56,7 +58,8 @@ void BM_TemplateTreeCreateDestroy(benchmark::State& state)
     ke::GameScope scope(game);
     std::string err;
     ke::AssetLoader& loader = game.Service<ke::AssetLoader>();
-    auto tmpl = std::shared_ptr<const ke::Template>(ke::Template::FromJson(TreeJson(), loader, "Tree.prefab", err));
+    auto tmpl =
+        std::shared_ptr<const ke::Template>(ke::Template::FromJson(TreeJson(), loader, "Tree.prefab", err));
     ke::AssetHandle<ke::Template> handle(tmpl, "Tree.prefab");
     for (auto _ : state)
     {

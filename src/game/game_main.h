@@ -31,8 +31,6 @@ public:
     TablePaths tablePaths;
 
     // [SECTION] Flow state
-    /// The reward room (its root carries the room's KestTaskReward) while a reward state runs.
-    ke::Ref<ke::GameObject> taskReward;
     /// The dart-mode unlock flag the hall last announced.
     int isFBmodeUnlockChange = 0;
 

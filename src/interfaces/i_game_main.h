@@ -60,6 +60,8 @@ public:
     ke::Ref<IGameLogic> GameLogic;
     ke::Ref<IGameLogic_FB> GameLogic_FB;
     ke::Ref<IGameLogic_YWD> GameLogic_YWD;
+    /// The reward room (its root carries the room's KestTaskReward) while a reward state runs.
+    ke::Ref<ke::GameObject> taskReward;
     /// The current play mode; Main from the start, changed by the hall and MainOverToOtherMode.
     GameMode gameMode = GameMode::Main;
 

@@ -88,7 +88,4 @@ private:
     TaskCfg& Table() const;
 };
 
-/// Registers GameLogic (as "GameLogic") and ParsystemRes. Once per process.
-void RegisterLevelTypes();
-
 } // namespace kest

@@ -1,3 +1,5 @@
+#include "level/level_types.h"
+
 #include <mutex>
 
 #include "engine/assets/registry.h"

@@ -8,7 +8,7 @@
 #include "input/input_types.h"
 #include "interfaces/interface_types.h"
 #include "items/gold_item.h"
-#include "level/game_logic.h"
+#include "level/level_types.h"
 #include "tasks/kest_task_mgr.h"
 #include "ui/hud/hud_types.h"
 #include "ui/screens/screen_types.h"
