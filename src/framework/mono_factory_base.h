@@ -32,7 +32,7 @@ public:
     static constexpr int kMaxSparePerPath = 1000;
 
     /// Objects are made through `assets` (the game instance's loader).
-    explicit MonoFactoryBase(ke::AssetLoader* assets) : assets(assets)
+    explicit MonoFactoryBase(ke::AssetLoader* loader) : assets(loader)
     {
         m_PoolManager =
             std::make_unique<Pools>([this](const std::string& key, std::function<void(ke::Ref<T>)> action)

@@ -24,8 +24,8 @@ public:
     using Destroyer = std::function<void(T)>;
 
     /// Either callback may be absent.
-    explicit ObjectPool(Creator creatFun = {}, Destroyer destroyFun = {})
-        : creatFun(std::move(creatFun)), destroyFun_(std::make_shared<Destroyer>(std::move(destroyFun))),
+    explicit ObjectPool(Creator creator = {}, Destroyer destroyer = {})
+        : creatFun(std::move(creator)), destroyFun_(std::make_shared<Destroyer>(std::move(destroyer))),
           state_(std::make_shared<State>())
     {
     }

@@ -20,8 +20,8 @@ public:
     using Destroyer = std::function<void(const TKey&, T)>;
 
     /// Either callback may be absent.
-    explicit PoolManager(Creator creatFun = {}, Destroyer destroyFun = {})
-        : creatFun(std::move(creatFun)), destroyFun(std::move(destroyFun))
+    explicit PoolManager(Creator creator = {}, Destroyer destroyer = {})
+        : creatFun(std::move(creator)), destroyFun(std::move(destroyer))
     {
     }
 

@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "engine/assets/registry.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/text.h"
 #include "game/game_main.h"
 #include "game/get_version_text.h"
 

@@ -49,8 +49,8 @@ void UIMouseCtrl::Start()
     gm_ = IGameMain::Take(*this);
     IGameMain* gm = gm_.Get();
     if (!gm) return;
-    auto* mgr = dynamic_cast<KestTaskMgr*>(IKestTaskMgr::Of(*gm));
-    m_Player = mgr ? mgr->player : ke::Ref<KestPlayer>{};
+    auto* taskMgr = dynamic_cast<KestTaskMgr*>(IKestTaskMgr::Of(*gm));
+    m_Player = taskMgr ? taskMgr->player : ke::Ref<KestPlayer>{};
     AddBeginDragLisenter();
     AddDragLisenter();
     AddEndDragLisenter();

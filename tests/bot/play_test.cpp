@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EndCase{"OutOfTheTop", kRaised, {90, 4, 0}, false, true, false},
                       EndCase{"OutAtTheLeft", kRaised, {180, 3, 0}, false, true, false},
                       EndCase{"WaitedForTheDarts", kDarts, {60, 2, 300}, false, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PlayTest, TheFirstBallisticGuessWinsAnOpenLevelAndTouchesNoWall)
 {

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Pulls, DragForTest,
                                            PullCase{"LeftAndShort", 180, 0.3f}, PullCase{"Down", 270, 1.0f},
                                            PullCase{"UpLeft", 123.4f, 3.3f}, PullCase{"TinyPull", 359, 0.1f},
                                            PullCase{"BarelyPastTheThreshold", 90, 0.14f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(DragStep, NamesTheDragInTheScriptsWords)
 {

@@ -78,9 +78,9 @@ TEST_F(Skin, APreviewWithAWeaponRowShowsNoEffectOnTheUiLayer)
     EXPECT_TRUE(s->weapon);
     EXPECT_FALSE(s->weaponEffect);
     EXPECT_NEAR(s->transform()->localScale().x, before.x * 0.75f, 1e-5);
-    const int ui = h.scene().layers().NameToLayer("UI");
+    const int uiLayer = h.scene().layers().NameToLayer("UI");
     for (ke::Renderer* r : s->GetComponentsInChildren<ke::Renderer>(true))
-        EXPECT_EQ(r->gameObject()->layer(), ui);
+        EXPECT_EQ(r->gameObject()->layer(), uiLayer);
 }
 
 TEST_F(Skin, AFadeReachesEveryModelSharingTheMaterials)

@@ -71,7 +71,7 @@ TEST_P(LevelPlayTest, AWrongDragLosesWithNoStar)
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelPlayTest,
                          ::testing::Values(Shot{1, -150, -120, 150, -120}, Shot{2, -120, -120, 150, -120},
                                            Shot{3, -125, -215, 150, -120}),
-                         [](const auto& info) { return "Task_0" + std::to_string(info.param.level); });
+                         [](const auto& p) { return "Task_0" + std::to_string(p.param.level); });
 
 class CoinTest : public LevelTest
 {

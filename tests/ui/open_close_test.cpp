@@ -26,13 +26,13 @@ TEST_F(UiMgrTest, ScreenOpensOnItsLayerFillingIt)
         SCOPED_TRACE(c.path);
         ke::GameObject* go = mgr->CreateUIByPath(c.path, true);
         ASSERT_NE(go, nullptr);
-        UIBase* ui = go->GetComponent<UIBase>();
-        ASSERT_NE(ui, nullptr); // a template without one gets a plain UIBase
+        UIBase* screen = go->GetComponent<UIBase>();
+        ASSERT_NE(screen, nullptr); // a template without one gets a plain UIBase
         EXPECT_EQ(go->transform()->parent(), mgr->GetUIParent(c.layer));
-        EXPECT_EQ(ui->GUID, ++guid);
-        EXPECT_EQ(ui->UIPath, c.path);
-        EXPECT_EQ(ui->mgr, mgr.get());
-        EXPECT_EQ(mgr->GetUIByPath(c.path), ui);
+        EXPECT_EQ(screen->GUID, ++guid);
+        EXPECT_EQ(screen->UIPath, c.path);
+        EXPECT_EQ(screen->mgr, mgr.get());
+        EXPECT_EQ(mgr->GetUIByPath(c.path), screen);
         auto* rt = ke::AsRect(go->transform());
         EXPECT_EQ(rt->offsetMin(), (ke::Vec2{0, 0}));
         EXPECT_EQ(rt->offsetMax(), (ke::Vec2{0, 0}));
@@ -83,17 +83,17 @@ TEST_F(UiMgrTest, TypedOpenIsNullForAnotherType)
 TEST_F(UiMgrTest, CloseRunsOnCloseAndDestroys)
 {
     Build();
-    auto* ui = mgr->CreateUIByPath<TestScreen>(kWindow, true);
+    auto* screen = mgr->CreateUIByPath<TestScreen>(kWindow, true);
     bool called = false;
-    ui->OnCloseCall = [&] { called = true; };
-    ke::Ref<ke::GameObject> go = ui->gameObject();
-    ui->Close();
+    screen->OnCloseCall = [&] { called = true; };
+    ke::Ref<ke::GameObject> go = screen->gameObject();
+    screen->Close();
     EXPECT_TRUE(called);
     EXPECT_FALSE(go); // reads as gone at once
     EXPECT_TRUE(mgr->openScreens().empty());
     EXPECT_EQ(mgr->GetUIByPath(kWindow), nullptr);
     EXPECT_EQ(log(), (std::vector<std::string>{"awake window", "close window"}));
-    mgr->Close(ui->GUID, false); // unknown now: nothing
+    mgr->Close(screen->GUID, false); // unknown now: nothing
     mgr->Close(12345, true);
     EXPECT_EQ(log().size(), 2u);
 }
@@ -101,9 +101,9 @@ TEST_F(UiMgrTest, CloseRunsOnCloseAndDestroys)
 TEST_F(UiMgrTest, PooledScreenComesBackWithANewIdentifier)
 {
     Build();
-    auto* ui = mgr->CreateUIByPath<TestPooledScreen>(kPooled, true);
-    ke::Ref<ke::GameObject> go = ui->gameObject();
-    mgr->Close(ui->GUID, false);
+    auto* screen = mgr->CreateUIByPath<TestPooledScreen>(kPooled, true);
+    ke::Ref<ke::GameObject> go = screen->gameObject();
+    mgr->Close(screen->GUID, false);
     ASSERT_TRUE(go);
     EXPECT_FALSE(go->activeSelf());
     EXPECT_EQ(mgr->PooledCount(kPooled), 1u);
@@ -123,9 +123,9 @@ TEST_F(UiMgrTest, PooledScreenComesBackWithANewIdentifier)
 TEST_F(UiMgrTest, DestroyedScreenIsSkippedThenForgotten)
 {
     Build();
-    auto* ui = mgr->CreateUIByPath<TestScreen>(kWindow, true);
-    int64_t guid = ui->GUID;
-    h.scene().Destroy(ui->gameObject());
+    auto* screen = mgr->CreateUIByPath<TestScreen>(kWindow, true);
+    int64_t guid = screen->GUID;
+    h.scene().Destroy(screen->gameObject());
     EXPECT_EQ(mgr->GetUIByPath(kWindow), nullptr);
     ke::GameObject* fresh = mgr->CreateUIByPath(kWindow, true);
     EXPECT_NE(fresh, nullptr);

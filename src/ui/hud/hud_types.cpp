@@ -3,6 +3,10 @@
 #include <mutex>
 
 #include "engine/assets/registry.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "ui/hud/ui_hall.h"
 #include "ui/hud/ui_time_count.h"
 

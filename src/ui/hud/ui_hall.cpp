@@ -126,8 +126,8 @@ void UIHall::OnStartEnter()
 void UIHall::CheckWeaponSolder()
 {
     GameLogic* logic = GameLogic::Current();
-    KestTaskMgr* mgr = logic ? logic->KestTaskMgr.Get() : nullptr;
-    if (mgr && mgr->isWeaponSolderShowed()) return;
+    KestTaskMgr* taskMgr = logic ? logic->KestTaskMgr.Get() : nullptr;
+    if (taskMgr && taskMgr->isWeaponSolderShowed()) return;
     if (gm_->tables.weaponCfg.IsWeaponSolderLevel(GameMode::Main, LevelNumber())) ShowWeaponSolder();
 }
 

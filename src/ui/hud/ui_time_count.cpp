@@ -36,8 +36,8 @@ void UITimeCount::OnEnable()
         UICamera = r->Get<ke::Camera>("UICam");
     }
     GameLogic* logic = GameLogic::Current();
-    KestTaskMgr* mgr = logic ? logic->KestTaskMgr.Get() : nullptr;
-    if (KestPlayer* hero = mgr ? mgr->player.Get() : nullptr) target = hero->transform();
+    KestTaskMgr* taskMgr = logic ? logic->KestTaskMgr.Get() : nullptr;
+    if (KestPlayer* hero = taskMgr ? taskMgr->player.Get() : nullptr) target = hero->transform();
     if (logic)
         logic->AddTimeListener(this,
                                [self = ke::Ref<UITimeCount>(this)](int s)

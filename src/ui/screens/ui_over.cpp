@@ -43,8 +43,8 @@ KestTaskMgr* UIOver::TaskMgr()
 
 KestPlayer* UIOver::Hero()
 {
-    KestTaskMgr* mgr = TaskMgr();
-    return mgr ? mgr->player.Get() : nullptr;
+    KestTaskMgr* taskMgr = TaskMgr();
+    return taskMgr ? taskMgr->player.Get() : nullptr;
 }
 
 void UIOver::ShowGroup(size_t i, bool on)
@@ -255,16 +255,16 @@ void UIOver::OnBtnContinue(int needChangeMode)
     GameTables& t = gm_->tables;
     int index = t.taskCfg.CurrentTaskIndex();
     if (TaskStruct* row = t.taskCfg.GetCurrentTaskCfg()) row->SetIsEnemyCounted(true);
-    KestTaskMgr* mgr = TaskMgr();
-    if (CountRewardsItem* span = t.countRewardCfg.GetCurrentCountRewardsItem(index + 1); span && mgr)
-        span->SetKilledNumberNow(span->killedNumberNow() + mgr->killNumInThisLevel);
+    KestTaskMgr* taskMgr = TaskMgr();
+    if (CountRewardsItem* span = t.countRewardCfg.GetCurrentCountRewardsItem(index + 1); span && taskMgr)
+        span->SetKilledNumberNow(span->killedNumberNow() + taskMgr->killNumInThisLevel);
     t.taskCfg.SetCurrentTaskIndex(index + 1);
     KestPlayer* hero = Hero();
     if (hero) hero->isNeedShow9Reward = is9RewardShow;
     // The shop flag is handed over once per task manager.
-    if (mgr && !mgr->isWeaponKeys())
+    if (taskMgr && !taskMgr->isWeaponKeys())
     {
-        mgr->SetIsWeaponKeys(true);
+        taskMgr->SetIsWeaponKeys(true);
         if (hero) hero->isWeaponShop = isWeaponShop;
     }
     if (needChangeMode != 0)
@@ -297,20 +297,20 @@ void UIOver::OnADSkipBack()
         row->SetStartCount(3);
         row->SetIsEnemyCounted(true);
     }
-    KestTaskMgr* mgr = TaskMgr();
+    KestTaskMgr* taskMgr = TaskMgr();
     // A level whose kills were counted once (a replay of a counted level) adds none again.
     if (CountRewardsItem* span = t.countRewardCfg.GetCurrentCountRewardsItem(index + 1);
-        span && mgr && !counted)
-        span->SetKilledNumberNow(span->killedNumberNow() + mgr->enemyListCount_notBoss);
+        span && taskMgr && !counted)
+        span->SetKilledNumberNow(span->killedNumberNow() + taskMgr->enemyListCount_notBoss);
     t.taskCfg.SetCurrentTaskIndex(index + 1);
     SetPercent(std::min(percent() + kProgressStep, 100));
 
     GameStatus next = GameStatus::Over;
-    if (mgr && mgr->isWeaponKeys())
+    if (taskMgr && taskMgr->isWeaponKeys())
         next = is9RewardShow ? GameStatus::Reward : GameStatus::Over;
     else
     {
-        if (mgr) mgr->SetIsWeaponKeys(true);
+        if (taskMgr) taskMgr->SetIsWeaponKeys(true);
         next = is9RewardShow  ? GameStatus::Reward
                : isWeaponShop ? GameStatus::RewardWeapon
                               : GameStatus::Over;

@@ -170,9 +170,7 @@ TEST_P(RingTest, TheFlightRingRestsAboveHerHead)
 
 INSTANTIATE_TEST_SUITE_P(Screens, RingTest,
                          ::testing::Values(ke::Vec2{1080, 1920}, ke::Vec2{1080, 2400}, ke::Vec2{1440, 1920}),
-                         [](const auto& info) {
-                             return std::to_string(int(info.param.x)) + "x" +
-                                    std::to_string(int(info.param.y));
-                         });
+                         [](const auto& p)
+                         { return std::to_string(int(p.param.x)) + "x" + std::to_string(int(p.param.y)); });
 
 } // namespace klt
