@@ -318,17 +318,10 @@ void Scene::FlushDestroys()
 {
     if (!timed_.empty())
     {
-        std::vector<Timed> due;
-        for (size_t i = 0; i < timed_.size();)
-            if (timed_[i].due <= time_.time + 1e-9)
-            {
-                due.push_back(timed_[i]);
-                timed_[i] = timed_.back();
-                timed_.pop_back();
-            }
-            else
-                ++i;
-        // Timed destroys keep their order of request.
+        // Both lists keep the order of request, so destroys due together finish in that order.
+        std::vector<Timed> due, waiting;
+        for (Timed& t : timed_) (t.due <= time_.time + 1e-9 ? due : waiting).push_back(std::move(t));
+        timed_.swap(waiting);
         std::stable_sort(due.begin(), due.end(),
                          [](const Timed& a, const Timed& b) { return a.due < b.due; });
         for (auto& t : due)
