@@ -34,13 +34,13 @@ std::string FormatGeneral(double value, int significant)
 namespace
 {
 
-// "F<n>" with n in 0..15 ("F" alone is 2); -1 for any other specifier.
-int FixedDecimals(std::string_view spec)
+// "F<n>" with n in 0..15 ("F" alone is 2); -1 for any other style.
+int FixedDecimals(std::string_view style)
 {
-    if (spec.empty() || (spec[0] != 'F' && spec[0] != 'f')) return -1;
-    if (spec.size() == 1) return 2;
+    if (style.empty() || (style[0] != 'F' && style[0] != 'f')) return -1;
+    if (style.size() == 1) return 2;
     int n = 0;
-    for (char c : spec.substr(1))
+    for (char c : style.substr(1))
     {
         if (c < '0' || c > '9') return -1;
         n = n * 10 + (c - '0');
@@ -87,17 +87,17 @@ std::string FormatPlaceholders(std::string_view pattern, const std::vector<Forma
         size_t close = c == '{' ? pattern.find('}', i) : std::string_view::npos;
         if (close != std::string_view::npos)
         {
-            std::string_view body = pattern.substr(i + 1, close - i - 1), spec;
+            std::string_view body = pattern.substr(i + 1, close - i - 1), style;
             if (size_t colon = body.find(':'); colon != std::string_view::npos)
             {
-                spec = body.substr(colon + 1);
+                style = body.substr(colon + 1);
                 body = body.substr(0, colon);
             }
             int index = PlaceholderIndex(body);
             if (index >= 0 && size_t(index) < args.size())
             {
                 const FormatArg& a = args[size_t(index)];
-                int decimals = FixedDecimals(spec);
+                int decimals = FixedDecimals(style);
                 out += a.isNumber && decimals >= 0 ? Fixed(a.number, decimals) : a.text;
                 i = close;
                 continue;

@@ -29,7 +29,7 @@ void TriangulateConvex(const Loop& p, std::vector<uint32_t>& out);
 /// A colour that draws: alpha 0 means "none" in shape definitions.
 bool Visible(const Color& c);
 /// Appends one checked shape, in sprite pixels, to `mesh`: its solid triangles, then its feather
-/// triangles when `antialias`, as one `SpriteMesh::Part`.
+/// triangles when `antialias`, with their index ranges in `mesh.parts`.
 void AddShape(const ShapeDef& s, bool antialias, SpriteMesh& mesh);
 
 } // namespace ke::tess

@@ -87,7 +87,7 @@ TEST(TextFormat, FixedDecimalsOnlyForNumbers)
         {Format("{0:F}", 1), "1.00"},
         {Format("{0:F15}", 0.5), "0.500000000000000"},
         {Format("{0:F16}", 0.5), "0.5"}, // too many decimals: the plain text
-        {Format("{0:X4}", 12), "12"},    // other specifiers: the plain text
+        {Format("{0:X4}", 12), "12"},    // other styles: the plain text
         {Format("{0:F2}", "gold"), "gold"},
         {Format("{0:F2}", true), "True"},
         {Format("{0:F2}", Mode::FBmode), "1"},
