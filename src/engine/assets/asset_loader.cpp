@@ -9,25 +9,63 @@
 #ifndef KEST_DEFAULT_ASSETS
 #define KEST_DEFAULT_ASSETS "assets"
 #endif
+#ifndef KEST_DEFAULT_GENERATED_ASSETS
+#define KEST_DEFAULT_GENERATED_ASSETS "generated-assets"
+#endif
 
 namespace ke
 {
 
 namespace fs = std::filesystem;
 
+namespace
+{
+
+fs::path FromEnv(const char* name, const char* fallback)
+{
+    if (const char* env = std::getenv(name); env && *env) return fs::path(env);
+    return fs::path(fallback);
+}
+
+fs::path Canonical(const fs::path& p)
+{
+    std::error_code ec;
+    fs::path canon = fs::weakly_canonical(p, ec);
+    return ec ? p : canon;
+}
+
+// False when `full`, followed through its links, is not under `root`.
+bool Inside(const fs::path& root, const fs::path& full)
+{
+    std::error_code ec;
+    fs::path canon = fs::weakly_canonical(full, ec);
+    if (ec) return true; // nothing to follow
+    auto c = canon.begin();
+    for (auto r = root.begin(); r != root.end(); ++r, ++c)
+        if (c == canon.end() || *r != *c) return false;
+    return true;
+}
+
+} // namespace
+
 fs::path AssetLoader::DefaultRoot()
 {
-    if (const char* env = std::getenv("KEST_ASSETS"); env && *env) return fs::path(env);
-    return fs::path(KEST_DEFAULT_ASSETS);
+    return FromEnv("KEST_ASSETS", KEST_DEFAULT_ASSETS);
+}
+
+fs::path AssetLoader::DefaultGeneratedRoot()
+{
+    return FromEnv("KEST_GENERATED_ASSETS", KEST_DEFAULT_GENERATED_ASSETS);
 }
 
 AssetLoader::AssetLoader() : AssetLoader(DefaultRoot()) {}
 
-AssetLoader::AssetLoader(fs::path root)
+AssetLoader::AssetLoader(fs::path root) : AssetLoader(std::vector<fs::path>{root, DefaultGeneratedRoot()}) {}
+
+AssetLoader::AssetLoader(std::vector<fs::path> roots)
 {
-    std::error_code ec;
-    fs::path canon = fs::weakly_canonical(root, ec);
-    root_ = ec ? root : canon;
+    if (roots.empty()) roots = {DefaultRoot(), DefaultGeneratedRoot()};
+    for (const fs::path& r : roots) roots_.push_back(Canonical(r));
 }
 
 std::optional<fs::path> AssetLoader::Resolve(std::string_view resourcePath, std::string* error) const
@@ -43,20 +81,17 @@ std::optional<fs::path> AssetLoader::Resolve(std::string_view resourcePath, std:
     if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return fail("is absolute");
     for (const auto& part : rel)
         if (part == "..") return fail("leaves the asset folder");
-    // The game names resources from the project's "Assets/" folder, which is the root itself.
+    // The game names resources from the project's "Assets/" folder, which is each root itself.
     if (*rel.begin() == "Assets") rel = rel.lexically_relative("Assets");
-    fs::path full = root_ / rel;
-    // A link inside assets/ may not lead out of it.
-    std::error_code ec;
-    fs::path canon = fs::weakly_canonical(full, ec);
-    if (!ec)
+    for (const fs::path& root : roots_)
     {
-        auto r = root_.begin();
-        auto c = canon.begin();
-        for (; r != root_.end(); ++r, ++c)
-            if (c == canon.end() || *r != *c) return fail("leaves the asset folder");
+        fs::path full = root / rel;
+        // A link inside a root may not lead out of it.
+        if (!Inside(root, full)) return fail("leaves the asset folder");
+        std::error_code ec;
+        if (fs::exists(full, ec)) return full;
     }
-    return full;
+    return roots_.front() / rel;
 }
 
 bool AssetLoader::Exists(std::string_view resourcePath) const

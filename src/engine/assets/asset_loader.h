@@ -1,5 +1,5 @@
-// AssetLoader: maps resource paths to files under assets/ and caches loaded assets behind
-// reference-counted handles.
+// AssetLoader: maps resource paths to files under an ordered list of roots (the game's assets/, then
+// the assets generated at build time) and caches loaded assets behind reference-counted handles.
 #pragma once
 
 #include <filesystem>
@@ -36,7 +36,7 @@ struct AssetSource
 {
     AssetLoader& loader;
     std::string resourcePath;   ///< as the game names it
-    std::filesystem::path file; ///< the file under the asset root
+    std::filesystem::path file; ///< the file, under the first root that has it
 };
 
 /// A reference-counted handle to a loaded asset; empty when the load failed. The asset is unloaded
@@ -65,16 +65,25 @@ private:
 class AssetLoader
 {
 public:
-    /// Over the default root: $KEST_ASSETS, else the source tree's assets/ folder.
+    /// Over the default roots: DefaultRoot(), then DefaultGeneratedRoot().
     AssetLoader();
+    /// Over `root`, then DefaultGeneratedRoot(): a folder holding (a copy of) the game's assets still
+    /// finds the sounds made at build time.
     explicit AssetLoader(std::filesystem::path root);
+    /// Over exactly `roots`, searched in order (none: the default roots).
+    explicit AssetLoader(std::vector<std::filesystem::path> roots);
 
-    const std::filesystem::path& root() const { return root_; }
+    /// The first root: where a resource path that no root has would be.
+    const std::filesystem::path& root() const { return roots_.front(); }
+    const std::vector<std::filesystem::path>& roots() const { return roots_; }
+    /// $KEST_ASSETS, else the source tree's assets/ folder.
     static std::filesystem::path DefaultRoot();
+    /// $KEST_GENERATED_ASSETS, else the build folder's generated-assets/ (sounds made by sfxgen).
+    static std::filesystem::path DefaultGeneratedRoot();
 
-    /// The file of a resource path ("Assets/KestGame/x.prefab" is root/KestGame/x.prefab); none (with
-    /// the reason in `error`) for an absolute path, a path with "..", a path that leaves the root
-    /// through a link, or an empty path.
+    /// The file of a resource path ("Assets/KestGame/x.prefab" is <root>/KestGame/x.prefab) under the
+    /// first root that has it, else under the first root; none (with the reason in `error`) for an
+    /// absolute path, a path with "..", a path that leaves a root through a link, or an empty path.
     std::optional<std::filesystem::path> Resolve(std::string_view resourcePath,
                                                  std::string* error = nullptr) const;
     bool Exists(std::string_view resourcePath) const;
@@ -99,7 +108,7 @@ private:
     using LoadFn = std::function<Loaded(const AssetSource&, std::string&)>;
     Loaded LoadRaw(std::type_index type, std::string_view path, const LoadFn& fn, std::string& error);
 
-    std::filesystem::path root_;
+    std::vector<std::filesystem::path> roots_;
     std::map<std::pair<std::type_index, std::string>, std::weak_ptr<const void>> cache_;
     std::vector<std::string> loading_; // paths being loaded, to refuse an asset that includes itself
     std::shared_ptr<AssetPool> pool_;

@@ -57,24 +57,13 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(const Time& time, const S
 SdlAudioBackend::~SdlAudioBackend()
 {
     Mix_HaltChannel(-1);
-    voices_.clear();
+    voices_ = VoicePool{};
     for (auto& [key, c] : chunks_)
         if (c.chunk) Mix_FreeChunk(c.chunk);
     chunks_.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     gDeviceTaken = false;
-}
-
-SdlAudioBackend::Voice* SdlAudioBackend::Find(int voice)
-{
-    if (voice < 0 || voice >= int(voices_.size()) || !voices_[voice].inUse) return nullptr;
-    return &voices_[voice];
-}
-
-const SdlAudioBackend::Voice* SdlAudioBackend::Find(int voice) const
-{
-    return const_cast<SdlAudioBackend*>(this)->Find(voice);
 }
 
 int SdlAudioBackend::ChannelCount() const
@@ -92,29 +81,16 @@ int SdlAudioBackend::ChunkCount() const
 
 int SdlAudioBackend::CreateVoice()
 {
-    ++live_;
-    for (size_t i = 0; i < voices_.size(); ++i)
-        if (!voices_[i].inUse)
-        {
-            voices_[i] = Voice{};
-            voices_[i].inUse = true;
-            return int(i);
-        }
-    voices_.push_back(Voice{});
-    voices_.back().inUse = true;
+    int voice = voices_.Create();
     int channels = Mix_AllocateChannels(-1);
-    if (int(voices_.size()) > channels) Mix_AllocateChannels(std::max(int(voices_.size()), channels * 2));
-    return int(voices_.size() - 1);
+    if (voices_.IdCount() > channels) Mix_AllocateChannels(std::max(voices_.IdCount(), channels * 2));
+    return voice;
 }
 
 void SdlAudioBackend::ReleaseVoice(int voice)
 {
-    if (Voice* v = Find(voice))
-    {
-        Mix_HaltChannel(voice);
-        *v = Voice{};
-        --live_;
-    }
+    if (voices_.Find(voice)) Mix_HaltChannel(voice);
+    voices_.Release(voice);
 }
 
 void SdlAudioBackend::FreeUnusedChunks()
@@ -142,11 +118,10 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
 
 void SdlAudioBackend::Start(int voice, std::shared_ptr<const AudioClip> clip, bool loop, float volume)
 {
-    Voice* v = Find(voice);
+    Voice* v = voices_.Find(voice);
     if (!v) return;
     Mix_HaltChannel(voice);
-    v->clock.Stop();
-    v->clip.reset();
+    v->Stop();
     Mix_Chunk* chunk = clip ? ChunkFor(clip) : nullptr;
     if (!chunk) return;
     Mix_Volume(voice, MixVolume(volume));
@@ -155,24 +130,22 @@ void SdlAudioBackend::Start(int voice, std::shared_ptr<const AudioClip> clip, bo
         LogWarning(Str(clip->name(), ": cannot be played (", Mix_GetError(), ")"));
         return;
     }
-    v->clip = std::move(clip);
-    v->loop = loop;
-    v->clock.Start(Now());
+    v->volume = volume;
+    v->Start(std::move(clip), loop, Now());
 }
 
 void SdlAudioBackend::Stop(int voice)
 {
-    if (Voice* v = Find(voice))
+    if (Voice* v = voices_.Find(voice))
     {
         Mix_HaltChannel(voice);
-        v->clock.Stop();
-        v->clip.reset();
+        v->Stop();
     }
 }
 
 void SdlAudioBackend::SetPaused(int voice, bool paused)
 {
-    Voice* v = Find(voice);
+    Voice* v = voices_.Find(voice);
     if (!v) return;
     if (!paused && v->clock.paused)
     {
@@ -188,26 +161,29 @@ void SdlAudioBackend::SetPaused(int voice, bool paused)
 
 void SdlAudioBackend::SetVolume(int voice, float volume)
 {
-    if (Find(voice)) Mix_Volume(voice, MixVolume(volume));
+    if (Voice* v = voices_.Find(voice))
+    {
+        v->volume = volume;
+        Mix_Volume(voice, MixVolume(volume));
+    }
 }
 
 bool SdlAudioBackend::IsPlaying(int voice) const
 {
-    const Voice* v = Find(voice);
+    const Voice* v = voices_.Find(voice);
     return v && v->clock.started && !v->clock.paused && Mix_Playing(voice);
 }
 
 bool SdlAudioBackend::IsPaused(int voice) const
 {
-    const Voice* v = Find(voice);
+    const Voice* v = voices_.Find(voice);
     return v && v->clock.paused;
 }
 
 double SdlAudioBackend::Position(int voice) const
 {
-    const Voice* v = Find(voice);
-    if (!v || !v->clip) return 0.0;
-    return v->clock.Position(Now(), v->clip->length(), v->loop);
+    const Voice* v = voices_.Find(voice);
+    return v ? v->Position(Now()) : 0.0;
 }
 
 } // namespace ke

@@ -7,10 +7,9 @@
 
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/audio/audio_backend.h"
-#include "engine/audio/voice_clock.h"
+#include "engine/audio/voice_pool.h"
 #include "engine/core/time.h"
 
 struct Mix_Chunk;
@@ -46,7 +45,7 @@ public:
     bool IsPlaying(int voice) const override;
     bool IsPaused(int voice) const override;
     double Position(int voice) const override;
-    int VoiceCount() const override { return live_; }
+    int VoiceCount() const override { return voices_.LiveCount(); }
 
     /// Mixer channels allocated now (at least VoiceCount()).
     int ChannelCount() const;
@@ -55,28 +54,18 @@ public:
 
 private:
     explicit SdlAudioBackend(const Time& time) : time_(time) {}
-    struct Voice
-    {
-        bool inUse = false;
-        std::shared_ptr<const AudioClip> clip;
-        bool loop = false;
-        VoiceClock clock;
-    };
     struct Chunk
     {
         std::weak_ptr<const AudioClip> clip;
         Mix_Chunk* chunk = nullptr; ///< null when the clip could not be decoded
     };
-    Voice* Find(int voice);
-    const Voice* Find(int voice) const;
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
     void FreeUnusedChunks();
     double Now() const { return time_.realtimeSinceStartup(); }
 
     const Time& time_;
-    std::vector<Voice> voices_;
+    VoicePool voices_; ///< voice n plays on mixer channel n
     std::unordered_map<const AudioClip*, Chunk> chunks_;
-    int live_ = 0;
 };
 
 } // namespace ke

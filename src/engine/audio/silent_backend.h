@@ -2,10 +2,8 @@
 // unscaled real-time clock, so headless runs and tests see what a listener would. Holds no shared state.
 #pragma once
 
-#include <vector>
-
 #include "engine/audio/audio_backend.h"
-#include "engine/audio/voice_clock.h"
+#include "engine/audio/voice_pool.h"
 #include "engine/core/time.h"
 
 namespace ke
@@ -27,28 +25,16 @@ public:
     bool IsPlaying(int voice) const override;
     bool IsPaused(int voice) const override;
     double Position(int voice) const override;
-    int VoiceCount() const override { return live_; }
+    int VoiceCount() const override { return voices_.LiveCount(); }
 
     /// The volume last given to a voice (nothing is heard, so tests read it here).
     float Volume(int voice) const;
 
 private:
-    struct Voice
-    {
-        bool inUse = false;
-        std::shared_ptr<const AudioClip> clip;
-        bool loop = false;
-        float volume = 1;
-        VoiceClock clock;
-    };
-    Voice* Find(int voice);
-    const Voice* Find(int voice) const;
     double Now() const { return time_.realtimeSinceStartup(); }
-    double Length(const Voice& v) const { return v.clip ? v.clip->length() : 0.0; }
 
     const Time& time_;
-    std::vector<Voice> voices_;
-    int live_ = 0;
+    VoicePool voices_;
 };
 
 } // namespace ke

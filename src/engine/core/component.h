@@ -23,6 +23,15 @@ enum UpdateMask : uint8_t
     kHasLateUpdate = 4,
 };
 
+/// The scene's update lists, one per per-step callback.
+enum class UpdateList : uint8_t
+{
+    Update,
+    FixedUpdate,
+    LateUpdate,
+};
+inline constexpr int kUpdateListCount = 3;
+
 class Component : public Object
 {
 public:
@@ -83,8 +92,8 @@ private:
     bool destroying_ = false;
     bool startQueued_ = false;
     uint8_t updateMask_ = 0;
-    int routineCount_ = 0; // live routines owned; lets StopAll skip the scan
-    int listIndex_[3] = {-1, -1, -1};
+    int routineCount_ = 0;                           // live routines owned; lets StopAll skip the scan
+    int listIndex_[kUpdateListCount] = {-1, -1, -1}; // place in each UpdateList, -1 when out
 };
 
 /// The update callbacks a concrete type overrides (a member inherited from Component has its type).

@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
-#include <vector>
+
+#include "engine/core/slot_table.h"
 
 namespace ke
 {
@@ -35,37 +36,24 @@ private:
     HandleId handle_;
 };
 
-/// Slots with generation counters. A removed slot's generation moves on, so every old handle to it
-/// reads as empty; slots are reused.
+/// The scene's objects and components by handle. A removed object's slot moves to its next
+/// generation, so every old handle to it reads as empty; slots are reused.
 class HandleTable
 {
 public:
-    HandleTable();
-    HandleTable(const HandleTable&) = delete;
-    HandleTable& operator=(const HandleTable&) = delete;
-
     void Add(Object* o);
     void Remove(Object* o);
     Object* Get(HandleId id) const
     {
-        if (id.table != id_ || id.index >= slots_.size()) return nullptr;
-        const Slot& s = slots_[id.index];
-        return s.gen == id.gen ? s.ptr : nullptr;
+        if (id.table != slots_.Id()) return nullptr;
+        Object* const* o = slots_.Find({id.index, id.gen});
+        return o ? *o : nullptr;
     }
-    uint32_t Id() const { return id_; }
-    size_t LiveCount() const { return live_; }
+    uint32_t Id() const { return slots_.Id(); }
+    size_t LiveCount() const { return slots_.LiveCount(); }
 
 private:
-    struct Slot
-    {
-        Object* ptr = nullptr;
-        uint32_t gen = 1;
-        uint32_t nextFree = 0;
-    };
-    uint32_t id_;
-    std::vector<Slot> slots_;
-    uint32_t freeHead_ = UINT32_MAX;
-    size_t live_ = 0;
+    SlotTable<Object*> slots_;
 };
 
 /// Resolves a handle through the table of the game instance running on this thread.

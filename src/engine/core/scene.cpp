@@ -8,6 +8,36 @@
 namespace ke
 {
 
+namespace
+{
+
+// Rounds of a loop that runs until no work is left: work queued by the work itself (a Start that
+// enables more components, an OnDestroy that destroys more) settles in a few; more means a cycle.
+constexpr int kMaxRounds = 64;
+
+constexpr size_t Index(UpdateList l)
+{
+    return size_t(l);
+}
+
+constexpr uint8_t MaskOf(UpdateList l)
+{
+    switch (l)
+    {
+    case UpdateList::Update:
+        return kHasUpdate;
+    case UpdateList::FixedUpdate:
+        return kHasFixedUpdate;
+    case UpdateList::LateUpdate:
+        return kHasLateUpdate;
+    }
+    return 0;
+}
+
+constexpr UpdateList kAllLists[] = {UpdateList::Update, UpdateList::FixedUpdate, UpdateList::LateUpdate};
+
+} // namespace
+
 Scene::Scene(Time& time) : time_(time), routines_(time) {}
 
 Scene::~Scene()
@@ -114,8 +144,15 @@ void Scene::QueueStart(Component* c)
 
 void Scene::RunStarts()
 {
-    for (int round = 0; round < 64 && !pendingStarts_.empty(); ++round)
+    for (int round = 0; !pendingStarts_.empty(); ++round)
     {
+        if (round == kMaxRounds)
+        {
+            WarnCapped(Capped::Starts, Str("the Start loop stopped after ", kMaxRounds,
+                                           " rounds (each round's Starts queued more); ",
+                                           pendingStarts_.size(), " component(s) start at the next pass"));
+            return;
+        }
         std::vector<Ref<Component>> batch;
         batch.swap(pendingStarts_);
         for (auto& ref : batch)
@@ -130,65 +167,81 @@ void Scene::RunStarts()
     }
 }
 
+void Scene::WarnCapped(Capped loop, const std::string& what)
+{
+    if (warnedCaps_ & uint8_t(loop)) return;
+    warnedCaps_ |= uint8_t(loop);
+    LogWarning(Str("Scene: ", what, " (not repeated for this scene)"));
+}
+
 // [SECTION] Update lists
 
 void Scene::AddToLists(Component* c)
 {
-    for (int w = 0; w < 3; ++w)
+    for (UpdateList l : kAllLists)
     {
-        uint8_t bit = w == 0 ? kHasUpdate : w == 1 ? kHasFixedUpdate : kHasLateUpdate;
-        if (!(c->updateMask_ & bit) || c->listIndex_[w] >= 0) continue;
-        c->listIndex_[w] = int(lists_[w].size());
-        lists_[w].push_back(c);
+        int& at = c->listIndex_[Index(l)];
+        if (!(c->updateMask_ & MaskOf(l)) || at >= 0) continue;
+        auto& items = lists_[Index(l)].items;
+        at = int(items.size());
+        items.push_back(c);
     }
 }
 
 void Scene::RemoveFromLists(Component* c)
 {
-    for (int w = 0; w < 3; ++w)
+    for (UpdateList l : kAllLists)
     {
-        int i = c->listIndex_[w];
-        if (i < 0) continue;
-        lists_[w][size_t(i)] = nullptr;
-        c->listIndex_[w] = -1;
-        ++holes_[w];
-        if (iterating_[w] == 0) CompactList(w);
+        int& at = c->listIndex_[Index(l)];
+        if (at < 0) continue;
+        ListState& list = lists_[Index(l)];
+        list.items[size_t(at)] = nullptr;
+        at = -1;
+        ++list.holes;
+        if (list.iterating == 0) CompactList(l);
     }
 }
 
-void Scene::CompactList(int w)
+void Scene::CompactList(UpdateList l)
 {
-    if (holes_[w] == 0) return;
-    auto& list = lists_[w];
+    ListState& list = lists_[Index(l)];
+    if (list.holes == 0) return;
     size_t out = 0;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (Component* c = list[i])
+    for (size_t i = 0; i < list.items.size(); ++i)
+        if (Component* c = list.items[i])
         {
-            c->listIndex_[w] = int(out);
-            list[out++] = c;
+            c->listIndex_[Index(l)] = int(out);
+            list.items[out++] = c;
         }
-    list.resize(out);
-    holes_[w] = 0;
+    list.items.resize(out);
+    list.holes = 0;
 }
 
-void Scene::RunList(int w)
+void Scene::RunList(UpdateList l)
 {
-    ++iterating_[w];
+    ListState& list = lists_[Index(l)];
+    ++list.iterating;
     // Components enabled during the walk wait for the next one (they have not started yet).
-    size_t n = lists_[w].size();
+    size_t n = list.items.size();
     for (size_t i = 0; i < n; ++i)
     {
-        Component* c = lists_[w][i];
+        Component* c = list.items[i];
         if (!c || !c->started_) continue;
-        if (w == 0)
+        switch (l)
+        {
+        case UpdateList::Update:
             c->Update();
-        else if (w == 1)
+            break;
+        case UpdateList::FixedUpdate:
             c->FixedUpdate();
-        else
+            break;
+        case UpdateList::LateUpdate:
             c->LateUpdate();
+            break;
+        }
     }
-    --iterating_[w];
-    if (iterating_[w] == 0) CompactList(w);
+    --list.iterating;
+    if (list.iterating == 0) CompactList(l);
 }
 
 // [SECTION] Destruction
@@ -318,25 +371,27 @@ void Scene::FlushDestroys()
 {
     if (!timed_.empty())
     {
-        std::vector<Timed> due;
-        for (size_t i = 0; i < timed_.size();)
-            if (timed_[i].due <= time_.time + 1e-9)
-            {
-                due.push_back(timed_[i]);
-                timed_[i] = timed_.back();
-                timed_.pop_back();
-            }
-            else
-                ++i;
-        // Timed destroys keep their order of request.
+        // Both lists keep the order of request, so destroys due together finish in that order.
+        std::vector<Timed> due, waiting;
+        for (Timed& t : timed_) (t.due <= time_.time + 1e-9 ? due : waiting).push_back(std::move(t));
+        timed_.swap(waiting);
         std::stable_sort(due.begin(), due.end(),
                          [](const Timed& a, const Timed& b) { return a.due < b.due; });
         for (auto& t : due)
             if (Object* o = t.target.Get()) Destroy(o);
         std::erase_if(timed_, [](const Timed& t) { return !t.target; });
     }
-    for (int round = 0; round < 64 && (!pendingObjects_.empty() || !pendingComponents_.empty()); ++round)
+    for (int round = 0; !pendingObjects_.empty() || !pendingComponents_.empty(); ++round)
     {
+        if (round == kMaxRounds)
+        {
+            WarnCapped(Capped::Destroys,
+                       Str("the deferred-destroy loop stopped after ", kMaxRounds,
+                           " rounds (each round's destroys queued more); ", pendingObjects_.size(),
+                           " object(s) and ", pendingComponents_.size(),
+                           " component(s) are finalised at the next flush"));
+            return;
+        }
         std::vector<Component*> comps;
         comps.swap(pendingComponents_);
         for (Component* c : comps)
@@ -368,8 +423,15 @@ void Scene::Clear()
 {
     if (clearing_) return;
     clearing_ = true;
-    for (int round = 0; round < 64 && !roots_.empty(); ++round)
+    for (int round = 0; !roots_.empty(); ++round)
     {
+        if (round == kMaxRounds)
+        {
+            WarnCapped(Capped::Clear, Str("the teardown loop stopped after ", kMaxRounds,
+                                          " rounds (destroyed objects kept making new roots); ",
+                                          roots_.size(), " root object(s) are left"));
+            break;
+        }
         std::vector<Transform*> roots = roots_;
         for (auto it = roots.rbegin(); it != roots.rend(); ++it)
             if (!(*it)->gameObject()->destroying_) Destroy((*it)->gameObject());

@@ -53,9 +53,9 @@ public:
 
     // [SECTION] Frame phases (called by Game::StepFrame in the documented order)
     void RunStarts();
-    void RunFixedUpdate() { RunList(1); }
-    void RunUpdate() { RunList(0); }
-    void RunLateUpdate() { RunList(2); }
+    void RunFixedUpdate() { RunList(UpdateList::FixedUpdate); }
+    void RunUpdate() { RunList(UpdateList::Update); }
+    void RunLateUpdate() { RunList(UpdateList::LateUpdate); }
     /// Timed destroys that are due, then every deferred destroy.
     void FlushDestroys();
     /// Destroys every object at once (teardown).
@@ -73,8 +73,8 @@ private:
     void AddToLists(Component* c);
     void RemoveFromLists(Component* c);
     void QueueStart(Component* c);
-    void RunList(int which);
-    void CompactList(int which);
+    void RunList(UpdateList which);
+    void CompactList(UpdateList which);
     void MarkDestroying(GameObject* go);
     void MarkDestroying(Component* c);
     void Finalize(GameObject* go);
@@ -92,9 +92,13 @@ private:
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<Transform*> roots_;
-    std::vector<Component*> lists_[3]; // update, fixed update, late update
-    int holes_[3] = {0, 0, 0};
-    int iterating_[3] = {0, 0, 0};
+    struct ListState
+    {
+        std::vector<Component*> items; // null where a component left during a walk
+        int holes = 0;
+        int iterating = 0; // walks in progress; the list is compacted when the last one ends
+    };
+    ListState lists_[kUpdateListCount]; // by UpdateList
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<GameObject*> pendingObjects_;
     std::vector<Component*> pendingComponents_;
@@ -105,6 +109,15 @@ private:
     };
     std::vector<Timed> timed_;
     bool clearing_ = false;
+    // The loops that run until no more work is queued stop after kMaxRounds rounds; each says so once.
+    enum class Capped : uint8_t
+    {
+        Starts = 1,
+        Destroys = 2,
+        Clear = 4,
+    };
+    void WarnCapped(Capped loop, const std::string& what);
+    uint8_t warnedCaps_ = 0;
 };
 
 // [SECTION] Template bodies

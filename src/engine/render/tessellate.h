@@ -6,6 +6,12 @@
 
 #include "engine/core/math.h"
 
+namespace ke
+{
+struct ShapeDef;
+struct SpriteMesh;
+} // namespace ke
+
 namespace ke::tess
 {
 
@@ -19,5 +25,11 @@ Loop EllipseLoop(Vec2 centre, float rx, float ry, float rotationDeg, int segment
 Loop BoxLoop(Vec2 centre, Vec2 size, float cornerRadius, float rotationDeg);
 /// Zigzag triangulation of a convex loop from its lowest vertex; appends indices into the loop.
 void TriangulateConvex(const Loop& p, std::vector<uint32_t>& out);
+
+/// A colour that draws: alpha 0 means "none" in shape definitions.
+bool Visible(const Color& c);
+/// Appends one checked shape, in sprite pixels, to `mesh`: its solid triangles, then its feather
+/// triangles when `antialias`, with their index ranges in `mesh.parts`.
+void AddShape(const ShapeDef& s, bool antialias, SpriteMesh& mesh);
 
 } // namespace ke::tess

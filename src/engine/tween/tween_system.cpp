@@ -1,16 +1,13 @@
 #include "engine/tween/tween_system.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "engine/core/game.h"
 
 namespace ke::tween
 {
 
-static std::atomic<uint32_t> gNextSystemId{1};
-
-TweenSystem::TweenSystem(Game& game) : game_(game), id_(gNextSystemId.fetch_add(1))
+TweenSystem::TweenSystem(Game& game) : game_(game)
 {
     hook_ = game_.AddHook(Phase::Tweens, [this] { Step(); });
 }
@@ -30,32 +27,21 @@ TweenSystem* TweenSystem::Current()
 
 void TweenSystem::Add(std::unique_ptr<TweenBase> t)
 {
-    uint32_t index;
-    if (freeHead_ != UINT32_MAX)
-    {
-        index = freeHead_;
-        freeHead_ = slots_[index].nextFree;
-    }
-    else
-    {
-        index = uint32_t(slots_.size());
-        slots_.push_back({});
-    }
-    Slot& s = slots_[index];
-    t->id = {index, s.gen, id_};
-    active_.push_back(t.get());
-    s.tween = std::move(t);
+    TweenBase* raw = t.get();
+    SlotKey key = slots_.Add(std::move(t));
+    raw->id = {key.index, key.gen, slots_.Id()};
+    active_.push_back(raw);
 }
 
 TweenBase* TweenSystem::Get(TweenId id) const
 {
-    if (id.system != id_ || id.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[id.index];
-    if (s.gen != id.gen || !s.tween) return nullptr;
+    if (id.system != slots_.Id()) return nullptr;
+    const std::unique_ptr<TweenBase>* slot = slots_.Find({id.index, id.gen});
+    if (!slot || !*slot) return nullptr;
     // A nested tween dies with its sequence.
-    for (const TweenBase* p = s.tween.get(); p; p = p->parent)
+    for (const TweenBase* p = slot->get(); p; p = p->parent)
         if (p->killed || (p->hasOwner && !p->owner)) return nullptr;
-    return s.tween.get();
+    return slot->get();
 }
 
 void TweenSystem::Free(TweenBase* t)
@@ -66,11 +52,7 @@ void TweenSystem::Free(TweenBase* t)
         seq->Children(children);
         for (TweenBase* c : children) Free(c);
     }
-    Slot& s = slots_[t->id.index];
-    s.tween.reset();
-    if (++s.gen == 0) s.gen = 1;
-    s.nextFree = freeHead_;
-    freeHead_ = uint32_t(&s - slots_.data());
+    slots_.Remove({t->id.index, t->id.gen});
 }
 
 bool TweenSystem::Nest(TweenBase* child, SequenceTween* seq)
@@ -113,9 +95,9 @@ int TweenSystem::Kill(const Object* target, bool complete)
     const HandleId h = target->Handle();
     int n = 0;
     // By index: completion callbacks may create tweens.
-    for (size_t i = 0; i < slots_.size(); ++i)
+    for (size_t i = 0; i < slots_.SlotCount(); ++i)
     {
-        TweenBase* t = slots_[i].tween.get();
+        TweenBase* t = slots_.At(i).get();
         if (!t || t->killed || !t->hasOwner || t->owner.Id() != h) continue;
         ++n;
         if (complete && !t->parent)
@@ -148,8 +130,8 @@ int TweenSystem::CountFor(const Object* target) const
     if (!target || !target->IsAlive()) return 0;
     const HandleId h = target->Handle();
     int n = 0;
-    for (const Slot& s : slots_)
-        if (const TweenBase* t = s.tween.get())
+    for (size_t i = 0; i < slots_.SlotCount(); ++i)
+        if (const TweenBase* t = slots_.At(i).get())
             if (!t->killed && t->hasOwner && t->owner.Id() == h) ++n;
     return n;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/slot_table.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween_core.h"
 
@@ -58,21 +59,13 @@ public:
     void Step();
 
 private:
-    struct Slot
-    {
-        std::unique_ptr<TweenBase> tween;
-        uint32_t gen = 1;
-        uint32_t nextFree = UINT32_MAX;
-    };
     void Add(std::unique_ptr<TweenBase> t);
     void Free(TweenBase* t);
     void Sweep();
 
     Game& game_;
     int hook_ = 0;
-    uint32_t id_;
-    std::vector<Slot> slots_;
-    uint32_t freeHead_ = UINT32_MAX;
+    SlotTable<std::unique_ptr<TweenBase>> slots_;
     std::vector<TweenBase*> active_; // top-level, in creation order
     int stepping_ = 0;
 };

@@ -57,7 +57,8 @@ protected:
               ("kest_audio_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
-        h.game().SetService(std::make_unique<ke::AssetLoader>(dir));
+        // Only the scratch folder: these tests name game paths that the generated sounds also have.
+        h.game().SetService(std::make_unique<ke::AssetLoader>(std::vector<std::filesystem::path>{dir}));
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 

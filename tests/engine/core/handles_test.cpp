@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/game.h"
+#include "engine/core/slot_table.h"
 #include "support/harness.h"
 
 TEST(Handles, EmptyAfterDestructionAndSlotReuse)
@@ -50,4 +53,64 @@ TEST(Handles, AsDerived)
     EXPECT_TRUE(a.As<B>());
     ke::Ref<A> plain(go->AddComponent<A>());
     EXPECT_FALSE(plain.As<B>());
+}
+
+TEST(SlotTable, RemovedKeysStayEmptyAndTheLastFreedSlotIsFilledFirst)
+{
+    ke::SlotTable<int*> table;
+    int values[5] = {};
+    ke::SlotKey a = table.Add(&values[0]), b = table.Add(&values[1]), c = table.Add(&values[2]);
+    EXPECT_EQ(table.Remove(a), &values[0]);
+    EXPECT_EQ(table.Remove(c), &values[2]);
+    EXPECT_EQ(table.Remove(c), nullptr); // twice: the second is stale
+    EXPECT_EQ(table.LiveCount(), 1u);
+
+    ke::SlotKey c2 = table.Add(&values[3]), a2 = table.Add(&values[4]), d = table.Add(&values[0]);
+    struct Case
+    {
+        const char* what;
+        ke::SlotKey key;
+        int* expect;
+    };
+    const Case cases[] = {{"a, removed", a, nullptr},
+                          {"b, never removed", b, &values[1]},
+                          {"c, removed", c, nullptr},
+                          {"c's slot refilled", c2, &values[3]},
+                          {"a's slot refilled", a2, &values[4]},
+                          {"a new slot", d, &values[0]}};
+    for (const Case& k : cases)
+    {
+        int* const* found = table.Find(k.key);
+        EXPECT_EQ(found ? *found : nullptr, k.expect) << k.what;
+    }
+    EXPECT_EQ(c2.index, c.index);
+    EXPECT_EQ(a2.index, a.index);
+    EXPECT_EQ(d.index, 3u);
+    EXPECT_NE(c2.gen, c.gen);
+    EXPECT_EQ(table.SlotCount(), 4u);
+    EXPECT_EQ(table.LiveCount(), 4u);
+}
+
+TEST(SlotTable, AValueDestroyedOnRemovalMayAddToTheTable)
+{
+    struct Node;
+    using Table = ke::SlotTable<std::unique_ptr<Node>>;
+    struct Node
+    {
+        Table* table = nullptr;
+        ~Node()
+        {
+            // Enough additions to move the slot storage while the removed slot is being emptied.
+            if (table)
+                for (int i = 0; i < 64; ++i) table->Add(std::make_unique<Node>());
+        }
+    };
+    Table table;
+    auto first = std::make_unique<Node>();
+    first->table = &table;
+    ke::SlotKey key = table.Add(std::move(first));
+    table.Remove(key);
+    EXPECT_EQ(table.Find(key), nullptr);
+    EXPECT_EQ(table.LiveCount(), 64u);
+    EXPECT_EQ(table.SlotCount(), 64u); // the freed slot was the first one refilled
 }

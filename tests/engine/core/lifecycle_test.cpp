@@ -139,6 +139,39 @@ TEST(Lifecycle, TimedDestroyNeedsNoComponentAndUsesScaledTime)
     EXPECT_FALSE(ref);
 }
 
+TEST(Lifecycle, TimedDestroysFinishInTheOrderTheyFallDueThenOfRequest)
+{
+    struct Case
+    {
+        const char* what;
+        float delays[4]; // for A, B, C, D, requested in that order
+        Log want;
+    };
+    const Case cases[] = {
+        {"one delay", {0.5f, 0.5f, 0.5f, 0.5f}, {"A", "B", "C", "D"}},
+        {"due in one frame, two delays", {0.5f, 0.49f, 0.5f, 0.49f}, {"B", "D", "A", "C"}},
+        {"an earlier one leaves the rest waiting", {0.5f, 1.0f, 1.0f, 1.0f}, {"A", "B", "C", "D"}},
+        {"every one on its own frame", {0.75f, 0.5f, 1.0f, 0.25f}, {"D", "B", "A", "C"}},
+    };
+    for (const Case& k : cases)
+    {
+        Log log; // outlives the harness: teardown still records
+        {
+            kt::Harness h;
+            const char* tags[] = {"A", "B", "C", "D"};
+            std::vector<Probe*> probes;
+            for (const char* tag : tags) probes.push_back(MakeProbe(h.scene(), log, tag));
+            for (size_t i = 0; i < probes.size(); ++i)
+                h.scene().Destroy(probes[i]->gameObject(), k.delays[i]);
+            h.RunSeconds(1.1);
+            EXPECT_EQ(h.scene().ObjectCount(), 0u) << k.what;
+        }
+        Log order;
+        for (const std::string& l : Only(log, ":OnDestroy")) order.push_back(l.substr(0, l.find(':')));
+        EXPECT_EQ(order, k.want) << k.what;
+    }
+}
+
 TEST(Lifecycle, DestroyComponentOnly)
 {
     Log log; // outlives the harness: teardown still records

@@ -156,9 +156,9 @@ TEST(Routines, UntilAndEndOfFrameAndSelfStop)
 {
     Fixture f;
     bool flag = false;
-    auto until = [](bool* flag, std::vector<std::string>& log) -> ke::Routine
+    auto until = [](bool* go, std::vector<std::string>& log) -> ke::Routine
     {
-        co_await ke::Until([flag] { return *flag; });
+        co_await ke::Until([go] { return *go; });
         log.push_back("until");
         co_await ke::EndOfFrame();
         log.push_back("eof");

@@ -223,8 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   Body::Dynamic,
                                   {3, 0},
                                   nullptr,
-                                  [](ke::GameObject* t, auto*, auto&) {
-                                      t->transform()->SetPosition({2.5f, 0, 0});
+                                  [](ke::GameObject* trigger, auto*, auto&) {
+                                      trigger->transform()->SetPosition({2.5f, 0, 0});
                                   }},
                       QuietChange{"ColliderGrowsIntoIt",
                                   Body::Kinematic,
@@ -236,9 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
                       QuietChange{"OtherMovesToAMetLayer",
                                   Body::Kinematic,
                                   {0.3f, 0},
-                                  [](ke::GameObject* t, ke::GameObject* o, ke::PhysicsWorld& w)
+                                  [](ke::GameObject* trigger, ke::GameObject* o, ke::PhysicsWorld& w)
                                   {
-                                      t->SetLayer(8);
+                                      trigger->SetLayer(8);
                                       o->SetLayer(10);
                                       w.IgnoreLayerCollision(8, 10);
                                   },

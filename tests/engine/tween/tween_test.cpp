@@ -191,9 +191,9 @@ TEST_F(TweenTest, RotationsTakeTheShortWayRound)
         .OnUpdate(
             [&]
             {
-                float z = spin->localEulerAngles().z;
-                if (z < prev) ++wraps; // passed 360
-                prev = z;
+                float angle = spin->localEulerAngles().z;
+                if (angle < prev) ++wraps; // passed 360
+                prev = angle;
             });
     h.RunFrames(30);
     EXPECT_EQ(wraps, 2) << "a relative rotation turns the whole way";

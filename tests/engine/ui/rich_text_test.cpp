@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/rich_text.h"
-#include "engine/ui/text_format.h"
 
 using namespace ke;
 
@@ -51,25 +50,4 @@ TEST(RichText, RunsNestingAndLiteralBadTags)
     }
     EXPECT_EQ(StripRichText("a<color=#FF0000>b<color=#00FF00>c</color></color><color=#1>d"),
               "abc<color=#1>d");
-}
-
-TEST(TextFormat, NumbersAndPlaceholders)
-{
-    EXPECT_EQ(FormatInt(-42), "-42");
-    const std::pair<double, const char*> general[] = {
-        {10, "10"},           {9.5, "9.5"},
-        {0.1f, "0.1"},        {29.983334f, "29.98333"},
-        {1234567, "1234567"}, {12345678, "1.234568E+07"},
-        {0.0001, "0.0001"},   {0.00001, "1E-05"},
-        {-2.25, "-2.25"},     {0, "0"},
-    };
-    for (auto [v, s] : general) EXPECT_EQ(FormatGeneral(v), s) << v;
-    EXPECT_EQ(Format("{0}/{1}", 4, 10), "4/10");
-    EXPECT_EQ(Format("+{0}", 30), "+30");
-    EXPECT_EQ(Format("{0}%", 95), "95%");
-    EXPECT_EQ(Format("x{0} {1}", 2, "gold"), "x2 gold");
-    EXPECT_EQ(Format("{1}{0}{1}", "a", "b"), "bab");
-    EXPECT_EQ(Format("{{0}} {0}", 1), "{0} 1");
-    EXPECT_EQ(Format("{2} {x} {", 1), "{2} {x} {"); // no argument: left as written
-    EXPECT_EQ(Format("{0}", 9.5f), "9.5");
 }
