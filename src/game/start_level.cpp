@@ -2,7 +2,7 @@
 
 #include "engine/app/script.h"
 #include "engine/core/game.h"
-#include "engine/ui/text_format.h"
+#include "engine/core/text_format.h"
 #include "game/game_main.h"
 #include "interfaces/flow_screens.h"
 

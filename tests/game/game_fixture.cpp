@@ -152,9 +152,6 @@ fs::path MakeAssetRoot(const std::string& name)
         fs::create_directories(root / d);
         fs::copy(shipped / d, root / d, fs::copy_options::recursive);
     }
-    const fs::path click = "KestGame/Resources/Game/Audio/btnClick.wav";
-    fs::create_directories((root / click).parent_path());
-    fs::copy_file(shipped / click, root / click);
     fs::copy(KEST_GAME_TEST_ASSETS, root, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     return root;
 }

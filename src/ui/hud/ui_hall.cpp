@@ -4,7 +4,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/ui/text_format.h"
+#include "engine/core/text_format.h"
 #include "engine/ui/ui_tweens.h"
 #include "framework/event_dispatch.h"
 #include "framework/mono_behavier_ex.h"
