@@ -1,10 +1,10 @@
 #include "ui/hud/ui_hall.h"
 
 #include "engine/core/game.h"
+#include "engine/core/text_format.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/core/text_format.h"
 #include "engine/ui/ui_tweens.h"
 #include "framework/event_dispatch.h"
 #include "framework/mono_behavier_ex.h"
