@@ -3,7 +3,7 @@
 set(KEST_ASSET_DIR "${CMAKE_SOURCE_DIR}/assets" CACHE PATH "Where the game's assets live")
 
 function(kest_apply_flags target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
   if(CMAKE_UNITY_BUILD)
     # A unity build includes each .cpp into a batch file, so GCC takes a file's anonymous namespace for a
     # header's; the warning says nothing about the code itself.
