@@ -18,6 +18,23 @@ const char* GameModeName(GameMode mode)
     return NameOf(mode);
 }
 
+static constexpr std::pair<GameMode, const char*> kCommandNames[] = {
+    {GameMode::Main, "main"}, {GameMode::FBmode, "dart"}, {GameMode::YWDmode, "knife"}};
+
+const char* GameModeCommandName(GameMode mode)
+{
+    for (auto& [m, name] : kCommandNames)
+        if (m == mode) return name;
+    return "";
+}
+
+std::optional<GameMode> GameModeFromCommandName(std::string_view name)
+{
+    for (auto& [m, n] : kCommandNames)
+        if (name == n) return m;
+    return std::nullopt;
+}
+
 const char* WeaponEffectName(WeaponEffect e)
 {
     return NameOf(e);

@@ -4,7 +4,9 @@
 // analytics text use the names.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "data/enum_fields.h"
@@ -29,6 +31,10 @@ enum class TransitionKest : int
 
 /// "Main", "FBmode", "YWDmode"; "" for a value outside the enum.
 const char* GameModeName(GameMode mode);
+/// The name a player types for the mode (`kest --mode`): "main", "dart", "knife"; "" outside the enum.
+const char* GameModeCommandName(GameMode mode);
+/// The mode a player's name stands for, or none.
+std::optional<GameMode> GameModeFromCommandName(std::string_view name);
 
 } // namespace kest
 

@@ -31,7 +31,7 @@ bool StartLevel(GameMode mode, int levelNumber, std::string& why)
     int count = LevelCount(gm->tables, mode);
     if (!loading || levelNumber < 1 || levelNumber > count)
     {
-        why = ke::Format("the {0} mode has {1} levels; there is no level {2}", GameModeName(mode), count,
+        why = ke::Format("the {0} mode has {1} levels; there is no level {2}", GameModeCommandName(mode), count,
                          levelNumber);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "main/cli.h"
 
+#include "data/game_enums.h"
+
 #include <charconv>
 #include <functional>
 #include <sstream>
@@ -114,9 +116,8 @@ const std::vector<Option>& Options()
         {"--mode", "NAME", "the play mode of --level and start-level: main, dart or knife (default main)",
          [](CommandLine& c, const std::string& v, std::string& e)
          {
-             const char* names[] = {"main", "dart", "knife"};
-             for (int i = 0; i < 3; ++i)
-                 if (v == names[i]) return c.mode = i, true;
+             if (std::optional<kest::GameMode> m = kest::GameModeFromCommandName(v))
+                 return c.mode = static_cast<int>(*m), true;
              e = "--mode needs main, dart or knife, got '" + v + "'";
              return false;
          }},
