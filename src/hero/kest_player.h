@@ -91,8 +91,9 @@ public:
     bool JumpingAni = true;
     /// The hero of a reward-chest room: she only jumps in and out.
     bool isRewardLevelPlayer = false;
-    /// The screen's corners in world units, measured when Throwing is entered.
+    /// The screen's corners in world units, measured when Throwing is first entered (the launch).
     float screenDLX = 0, screenDLY = 0, screenURX = 0, screenURY = 0;
+    bool screenMeasured = false;
     bool isOutScreenDie = false;    ///< she already died by leaving the screen
     bool isPlayerKill = false;      ///< the level's last kill was hers (from LevelOver)
     bool isNeedShow9Reward = false; ///< set by the over screen: the chest room follows

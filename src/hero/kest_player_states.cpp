@@ -90,8 +90,10 @@ void KestPlayerThrowing::OnEnter(int t)
     KestPlayerStatus::OnEnter(t);
     KestPlayer* p = m_Player.Get();
     if (!p) return;
-    if (ke::Camera* cam = ke::Camera::main())
+    // Measured once, at the launch: after a strike the camera kick still displaces the view.
+    if (ke::Camera* cam = ke::Camera::main(); cam && !p->screenMeasured)
     {
+        p->screenMeasured = true;
         const ke::Rect px = cam->pixelRect();
         const ke::Vec3 dl = cam->ScreenToWorldPoint({0, 0, 0});
         const ke::Vec3 ur = cam->ScreenToWorldPoint({px.w, px.h, 0});
@@ -225,6 +227,7 @@ void KestPlayerOnDead::OnEnter(int t)
     IGameMain& gm = p->Controller();
     gm.Haptic(int(ksdk::HapticTypes::MoreLightImpact));
     gm.ShakeCamWithV3({0, -1, 0}, 1, 0.1f);
+    if (UIBase* w = p->uiTimeCount.Get()) w->gameObject()->SetActive(false);
     // The waits are hers, so she is there when they fire.
     if (t != 0)
     {
@@ -237,7 +240,6 @@ void KestPlayerOnDead::OnEnter(int t)
                          {
                              if (IGameLogic* logic = p->Controller().GameLogic.Get()) logic->ReCreatTask();
                          });
-    if (UIBase* w = p->uiTimeCount.Get()) w->gameObject()->SetActive(false);
 }
 
 } // namespace kest

@@ -114,6 +114,8 @@ TEST_F(Flight, LeavingTheScreenKillsHerOnceAndLosesTheLevel)
     ASSERT_GE(FramesUntil([&] { return p->isOutScreenDie; }, 3), 0);
     EXPECT_EQ(p->State(), PlayerStatus::Dead);
     EXPECT_LE(p->transform()->position().x, p->screenDLX + 0.5f);
+    ASSERT_TRUE(p->uiTimeCount);
+    EXPECT_FALSE(p->uiTimeCount->gameObject()->activeSelf()) << "the countdown ring goes with her death";
     EXPECT_FALSE(p->Die(1)); // no second death in this attempt
     EXPECT_FALSE(p->Die(0));
     const double died = h.time().time;
@@ -131,6 +133,19 @@ TEST_F(Flight, ScreenBoundsAreTheMainCameraView)
     EXPECT_NEAR(p->screenDLX, -5, 1e-3);
     EXPECT_NEAR(p->screenURX, 5, 1e-3);
     EXPECT_NEAR(p->screenURY - p->screenDLY, 10.0f * 1920 / 1080, 1e-2);
+}
+
+TEST_F(Flight, ScreenBoundsStayTheViewOfTheStillCameraAfterAStrike)
+{
+    Play(kht::kTwo);
+    KestPlayer* p = hero();
+    Launch({0, -20}); // a hop: the first strike kicks the camera, the flight goes on to the second
+    ASSERT_GE(FramesUntil([&] { return p->State() == PlayerStatus::Attack; }, 1), 0);
+    ASSERT_GE(FramesUntil([&] { return p->State() == PlayerStatus::Throwing; }, 1), 0);
+    EXPECT_NEAR(p->screenDLX, -5, 1e-3);
+    EXPECT_NEAR(p->screenURX, 5, 1e-3);
+    EXPECT_NEAR(p->screenURY - p->screenDLY, 10.0f * 1920 / 1080, 1e-2);
+    EXPECT_NEAR(p->screenDLY, -10.0f * 1920 / 1080 / 2, 1e-2);
 }
 
 TEST_F(Flight, ADartKillsHerWhileSheAims)
