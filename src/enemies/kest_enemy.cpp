@@ -77,7 +77,7 @@ bool KestEnemy::IsElite() const
 void KestEnemy::Start()
 {
     enemyRange = userCfg().EnemyRange;
-    if (!IsZero(FB_TargetPoint)) StartRoutine(ThrowFB());
+    if (!IsZero(FB_TargetPoint)) throwLoop_ = StartRoutine(ThrowFB());
 }
 
 void KestEnemy::Update()
@@ -107,6 +107,12 @@ ke::Routine KestEnemy::ThrowFB()
         if (ke::Animator* a = animator.Get()) a->Play("Attack_Normal");
         co_await ke::Seconds(FB_TimerCD);
     }
+}
+
+void KestEnemy::FinishingAttack()
+{
+    StopRoutine(throwLoop_);
+    if (ke::Animator* a = animator.Get()) a->Play("Attack_Over");
 }
 
 // [SECTION] Hit and death

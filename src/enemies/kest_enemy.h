@@ -67,6 +67,8 @@ public:
     bool IsElite() const;
     /// The dart loop: wait FB_TimerLater, then play "Attack_Normal" every FB_TimerCD seconds.
     ke::Routine ThrowFB();
+    /// The level's time ran out: the dart loop stops, so nothing cuts the finishing "Attack_Over" short.
+    void FinishingAttack();
     /// The hero's attack reached this enemy: stops its sequences and patrol, flashes the attack sprite
     /// and kills it as a player kill.
     void OnWillAttacked();
@@ -105,6 +107,7 @@ private:
     void HideSkin();
 
     ke::Ref<IGameMain> gm_;
+    ke::RoutineHandle throwLoop_;
 };
 
 } // namespace kest

@@ -31,8 +31,8 @@ bool StartLevel(GameMode mode, int levelNumber, std::string& why)
     int count = LevelCount(gm->tables, mode);
     if (!loading || levelNumber < 1 || levelNumber > count)
     {
-        why = ke::Format("the {0} mode has {1} levels; there is no level {2}", GameModeCommandName(mode), count,
-                         levelNumber);
+        why = ke::Format("the {0} mode has {1} levels; there is no level {2}", GameModeCommandName(mode),
+                         count, levelNumber);
         return false;
     }
     int index = levelNumber - 1;

@@ -100,6 +100,7 @@ void GameLogic::CreatTask(TaskStruct& row)
 
 void GameLogic::ReCreatTask()
 {
+    StopRoutine(watchdog_);
     if (kest::KestTaskMgr* mgr = KestTaskMgr.Get())
     {
         if (KestPlayer* hero = mgr->player.Get()) hero->OnDes();
@@ -115,6 +116,7 @@ void GameLogic::ReCreatTask()
 
 void GameLogic::StartCountTime()
 {
+    StopRoutine(watchdog_);
     PlayTimice -= 1;
     float duration = std::trunc(Table().curCountTime);
     ke::Ref<GameLogic> self(this);
@@ -154,13 +156,23 @@ void GameLogic::OnUpdateTimer(int obj)
                 widget->gameObject()->SetActive(false);
         if (mgr)
             for (const ke::Ref<KestEnemy>& e : mgr->kestEnemiList)
-                if (KestEnemy* enemy = e.Get())
-                    if (ke::Animator* anim = enemy->animator.Get()) anim->Play("Attack_Over");
+                if (KestEnemy* enemy = e.Get()) enemy->FinishingAttack();
+        StopRoutine(watchdog_);
+        watchdog_ = StartRoutine(Watchdog());
     }
     if (PlayTimice <= 0) return;
     table.curCountTime = float(TimeCount);
     NotifyTime(TimeCount);
     TimerCountDown::Timer::UnResgistar(timer.get());
+}
+
+ke::Routine GameLogic::Watchdog()
+{
+    co_await ke::Seconds(kWatchdogSeconds);
+    if (gm_->gameStatus() != GameStatus::Play) co_return;
+    ke::LogError(ke::Str("GameLogic: level ", taskCfg ? taskCfg->key : std::string("?"), " still in play ",
+                         kWatchdogSeconds, " s after its time ran out; it is lost"));
+    gm_->SwitchToGameStatus(GameStatus::OverLoading);
 }
 
 void GameLogic::OnCoinPicked()

@@ -81,7 +81,14 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    /// Seconds a level may stay in play after its time ran out before it counts as lost.
+    static constexpr int kWatchdogSeconds = 10;
+
 private:
+    /// Loses a level that is still in play kWatchdogSeconds after its time ran out (no enemy could
+    /// finish her).
+    ke::Routine Watchdog();
+    ke::RoutineHandle watchdog_;
     ke::Ref<IGameMain> gm_;
     void BuildLevel(TaskStruct& row);
     void NotifyTime(int value);

@@ -164,4 +164,40 @@ TEST_F(LevelLogicTest, AnEffectGoesBackToThePoolAfterTwoSecondsOrIsDestroyedWith
     EXPECT_FALSE(looseFx);
 }
 
+// [SECTION] The end of the time: the enemies finish her, or the level is lost
+
+/// The level table of tests/level/assets: 1 an elite whose dart rhythm (0.3 s) is shorter than half a
+/// throw, its darts flying away from her; 2 an elite that cannot throw at all. Both give 2 s.
+class TimeOutTest : public LevelTest
+{
+protected:
+    TimeOutTest() : LevelTest(KEST_LEVEL_TEST_ASSETS) {}
+
+    /// Starts `level`, starts its timer as her launch does, and runs until the level leaves Play or
+    /// `seconds` have passed; true when it left Play.
+    bool TimesOut(int level, double seconds)
+    {
+        Boot();
+        StartAndPlay(level);
+        logic()->StartCountTime();
+        return RunUntil([&] { return gm().gameStatus() != GameStatus::Play; }, seconds);
+    }
+};
+
+TEST_F(TimeOutTest, TheFinishingAttackLandsThoughTheDartRhythmIsFasterThanAThrow)
+{
+    ASSERT_TRUE(TimesOut(1, 2 + 4)) << "the level hangs in Play after its time ran out";
+    EXPECT_EQ(hero()->playerStatus, kest::PlayerStatus::Dead);
+    EXPECT_EQ(gm().gameStatus(), GameStatus::OverLoading);
+}
+
+TEST_F(TimeOutTest, ALevelNoEnemyCanFinishIsLostTenSecondsAfterItsTime)
+{
+    EXPECT_FALSE(TimesOut(2, 2 + 9.5));
+    ASSERT_TRUE(RunUntil([&] { return gm().gameStatus() != GameStatus::Play; }, 1.0));
+    EXPECT_EQ(gm().gameStatus(), GameStatus::OverLoading);
+    EXPECT_EQ(table().curStarCount, 0);
+    EXPECT_TRUE(h.log().Contains("still in play 10 s after its time ran out"));
+}
+
 } // namespace klt
