@@ -7,6 +7,7 @@
 #include "enemies/kest_enemy.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/trail_renderer.h"
@@ -46,6 +47,20 @@ void ShowTrail(KestPlayer* p, bool on)
 IKestTaskMgr* TaskMgr(const KestPlayer* p)
 {
     return p ? p->TaskMgr() : nullptr;
+}
+
+/// Whether nothing of the terrain lies between `from` and `to`, and `to` itself is clear of it: a strike
+/// never reaches through a wall, and its dash never ends inside one.
+bool ClearLine(ke::Scene& scene, ke::Vec3 from, ke::Vec3 to)
+{
+    ke::PhysicsWorld* world = ke::Physics2D();
+    if (!world) return true;
+    const unsigned mask = scene.layers().GetMask("Grid", "Box", "MovingBox");
+    const ke::Vec2 a{from.x, from.y}, b{to.x, to.y};
+    const ke::Vec2 d = b - a;
+    const float len = d.Length();
+    if (world->OverlapPoint(b, mask)) return false;
+    return len <= 0 || !world->Raycast(a, d * (1 / len), len, mask);
 }
 
 int LivingEnemies(const IKestTaskMgr* mgr)
@@ -137,6 +152,7 @@ void KestPlayerThrowing::OnUpdate()
         if (!e || e->status != EnemyStatus::None) continue;
         const ke::Vec3 target = e->AimPoint();
         if (ke::Distance(target, pos) > DistanceAttack + e->enemyRange) continue;
+        if (!ClearLine(p->scene(), pos, target)) continue;
         Strike(e, target, LivingEnemies(mgr) == 1);
         return;
     }

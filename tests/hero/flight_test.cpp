@@ -148,6 +148,24 @@ TEST_F(Flight, ScreenBoundsStayTheViewOfTheStillCameraAfterAStrike)
     EXPECT_NEAR(p->screenDLY, -10.0f * 1920 / 1080 / 2, 1e-2);
 }
 
+TEST_F(Flight, NoStrikeThroughAWallAndTheDashNeverEndsInTerrain)
+{
+    Play(kht::kBoxed);
+    KestPlayer* p = hero();
+    KestEnemy* boxed = enemy(0);
+    ASSERT_TRUE(boxed);
+    float closest = 1e9f;
+    Launch({-60, -60}); // up and right into the box's wall: the enemy comes within her reach
+    for (int i = 0; i < 120; ++i)
+    {
+        h.RunFrames(1);
+        closest = std::min(closest, ke::Distance(p->transform()->position(), boxed->AimPoint()));
+        EXPECT_LT(p->transform()->position().x, 0.4f) << "she is inside the box at frame " << i;
+    }
+    EXPECT_LT(closest, 1.1f) << "the test shot should bring the enemy within reach";
+    EXPECT_EQ(boxed->status, EnemyStatus::None) << "struck through the wall";
+}
+
 TEST_F(Flight, ADartKillsHerWhileSheAims)
 {
     Play(kht::kDart);

@@ -20,6 +20,7 @@ enum Level
     kLast = 3, ///< one enemy within reach of the hero's start: the launch strikes the last enemy
     kJump = 4, ///< jump entry and exit
     kDart = 5, ///< an elite throwing one dart at the hero's place 2 s after the start
+    kBoxed = 6, ///< one enemy 1.2 to her right inside a sealed box of 0.2-thick terrain walls
 };
 
 class HeroTest : public klt::LevelTest
