@@ -133,6 +133,8 @@ void KestPlayer::Start()
     JumpingAni = false;
     if (auto* c = m_collider2D.Get()) c->SetEnabled(false);
     transform()->SetPosition(inSidePoint);
+    standFacing_ = transform()->localScale().x;
+    FaceTravel(inSidePoint, orginPos_);
     PlayerAppear();
     if (KestSkin* s = skin.Get(); s && s->animator) s->animator->SetBool("IsGround", false);
     StartRoutine(PlayerInside());
@@ -148,6 +150,8 @@ ke::Routine KestPlayer::PlayerInside()
     }
     if (auto* c = m_collider2D.Get()) c->SetEnabled(true);
     transform()->SetPosition(orginPos_);
+    const ke::Vec3 s = transform()->localScale();
+    transform()->SetLocalScale({standFacing_, s.y, s.z});
     ke::Rigidbody2D* body = m_Rigidbody2D.Get();
     if (body) body->SetBodyType(ke::RigidbodyType2D::Dynamic);
     co_await ke::Seconds(0.2);
@@ -158,6 +162,13 @@ ke::Routine KestPlayer::PlayerInside()
     }
     JumpingAni = true;
     if (!isRewardLevelPlayer) OpenDragScreen();
+}
+
+void KestPlayer::FaceTravel(ke::Vec3 from, ke::Vec3 to)
+{
+    if (to.x == from.x) return;
+    const ke::Vec3 s = transform()->localScale();
+    transform()->SetLocalScale({-SignOf(to.x - from.x), s.y, s.z});
 }
 
 void KestPlayer::OpenDragScreen()

@@ -177,6 +177,8 @@ public:
 private:
     void FillTargetPoints();
     void JumpExit(int mode);
+    /// Looks the way an arc from `from` to `to` travels (unchanged for a vertical one).
+    void FaceTravel(ke::Vec3 from, ke::Vec3 to);
     void SmokeExit(bool changeMode, int mode);
     void ContinueAfterWin(int mode);
     ke::Routine PlayerInside();
@@ -184,6 +186,7 @@ private:
     ke::Routine PlayerAlpha();
 
     ke::Ref<IGameMain> gm_;
+    float standFacing_ = 1; ///< the facing the level gave her, taken back when a jump entry lands
     float distanceMax_ = 0;
     ke::Vec3 orginPos_{};
     bool isGround_ = true;

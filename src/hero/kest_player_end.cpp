@@ -112,8 +112,7 @@ void KestPlayer::JumpExit(int mode)
 
 ke::Routine KestPlayer::PlayerOutside(int mode)
 {
-    const ke::Vec3 s = transform()->localScale();
-    transform()->SetLocalScale({-1, s.y, s.z});
+    FaceTravel(outSideStartPoint, outSidePoint);
     const float frames = userCfg().PlayerInOutSpeed;
     for (int i = 0; float(i) < frames; ++i)
     {

@@ -91,6 +91,43 @@ TEST_F(Entry, AJumpExitArcsOutFacingRightThenTheLevelIsOver)
     ASSERT_TRUE(RunUntil([this] { return Reached(GameStatus::Over); }, 2));
 }
 
+/// A jump in from `from` and out to `to`, and the facing each should show (scale x +1 looks left, -1
+/// right). The level's hero stands at x = -2 looking left.
+struct JumpCase
+{
+    const char* name;
+    ke::Vec3 from, to;
+    float inFacing, outFacing;
+};
+
+class JumpFacing : public Entry, public ::testing::WithParamInterface<JumpCase>
+{
+};
+
+TEST_P(JumpFacing, JumpsInAndOutFaceTheWayTheyTravel)
+{
+    const JumpCase& c = GetParam();
+    Boot();
+    StartLevel(kht::kJump);
+    KestPlayer* p = hero();
+    p->inSidePoint = c.from;
+    p->outSidePoint = c.to;
+    h.RunFrames(5);
+    EXPECT_EQ(p->transform()->localScale().x, c.inFacing) << "jumping in";
+    ASSERT_TRUE(RunUntil([this] { return CanAim(); }, 3));
+    EXPECT_EQ(p->transform()->localScale().x, 1) << "on her stand she looks as the level placed her";
+    EventDispatchSync::EventDispatch::Dispatch(EventDispatchSync::EventConst::EndLevel, false);
+    h.RunFrames(5);
+    EXPECT_EQ(p->transform()->localScale().x, c.outFacing) << "jumping out";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, JumpFacing,
+    ::testing::Values(JumpCase{"InFromTheLeftOutToTheRight", {-10, 0, 0}, {10, 0, 0}, -1, -1},
+                      JumpCase{"InFromTheRightOutToTheLeft", {10, 0, 0}, {-10, 0, 0}, 1, 1},
+                      JumpCase{"InAndOutOnTheLeft", {-10, 2, 0}, {-10, 2, 0}, -1, 1}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(Entry, ALostLevelFadesHerAndGoesOverASecondLater)
 {
     Play(kht::kFar);

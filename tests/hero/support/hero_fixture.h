@@ -15,11 +15,11 @@ namespace kht
 /// 1-based level numbers of the hero's test table.
 enum Level
 {
-    kFar = 1,  ///< hero at (-3.2, -2.3), one enemy far to the right
-    kTwo = 2,  ///< hero at (0, -2.3) between two enemies within reach (0.75 right, then 0.75 left)
-    kLast = 3, ///< one enemy within reach of the hero's start: the launch strikes the last enemy
-    kJump = 4, ///< jump entry and exit
-    kDart = 5, ///< an elite throwing one dart at the hero's place 2 s after the start
+    kFar = 1,   ///< hero at (-3.2, -2.3), one enemy far to the right
+    kTwo = 2,   ///< hero at (0, -2.3) between two enemies within reach (0.75 right, then 0.75 left)
+    kLast = 3,  ///< one enemy within reach of the hero's start: the launch strikes the last enemy
+    kJump = 4,  ///< jump entry and exit
+    kDart = 5,  ///< an elite throwing one dart at the hero's place 2 s after the start
     kBoxed = 6, ///< one enemy 1.2 to her right inside a sealed box of 0.2-thick terrain walls
 };
 
