@@ -25,6 +25,9 @@ namespace
 
 constexpr float kParticleSeconds = 3.0f;
 constexpr int kBloodSplats = 10;
+/// A splat bursts out for kSplatBurst seconds, then falls kSplatDrop units, faster and faster (like a
+/// weight: InQuad over kSplatFall seconds is an acceleration of 2 · 5 / 1.1², about 8 units/s²).
+constexpr float kSplatBurst = 0.15f, kSplatFall = 1.1f, kSplatDrop = 5.0f;
 
 void Show(ke::SpriteRenderer* s, bool on)
 {
@@ -97,6 +100,9 @@ void KestEnemy::BloodSplats()
         if (!s) return;
         s->transform()->SetPosition(transform()->position() + ke::Vec3{0, 0, -1});
         s->transform()->SetEulerAngles({0, 0, float(random.Range(0, 360))});
+        ke::tween::MoveY(s->transform(), s->transform()->position().y - kSplatDrop, kSplatFall)
+            .SetEase(ke::tween::Ease::InQuad)
+            .SetDelay(kSplatBurst);
         scene().Destroy(s, kParticleSeconds);
     }
 }

@@ -78,7 +78,13 @@ TEST_F(DeathShow, NoEffectBleedsAndShattersTheCorpse)
     EXPECT_TRUE(Shattered(e->spriteRenderer));
     EXPECT_TRUE(e->m_collider2D->isTrigger());
     EXPECT_GT(Fragments(h.scene()), 0);
-    Run(3.1);
+    // The splats burst out, then fall: none hangs in the air.
+    std::vector<std::pair<ke::Transform*, float>> splats;
+    for (ke::Transform* c : level()->children())
+        if (c->gameObject()->name() == "xue(Clone)") splats.emplace_back(c, c->position().y);
+    Run(0.8);
+    for (auto [splat, y0] : splats) EXPECT_LT(splat->position().y, y0 - 1.0f);
+    Run(2.3);
     EXPECT_EQ(Named(level(), "xue(Clone)"), 0) << "splats last 3 s";
 }
 
