@@ -73,6 +73,17 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelPlayTest,
                                            Shot{3, -125, -215, 150, -120}),
                          [](const auto& p) { return "Task_0" + std::to_string(p.param.level); });
 
+TEST_F(LevelPlayTest, TheFinishingBlowRunsSlowForOneSecondOfRealTime)
+{
+    Boot();
+    StartAndPlay(1);
+    DragBy(-150, -120);
+    ASSERT_TRUE(RunUntil([this] { return h.time().timeScale < 1; }, 4)) << "no finishing blow";
+    const double slow = h.time().unscaledTime;
+    ASSERT_TRUE(RunUntil([this] { return h.time().timeScale == 1; }, 3));
+    EXPECT_NEAR(h.time().unscaledTime - slow, 1.0, 1.0 / 60 + 1e-6);
+}
+
 class CoinTest : public LevelTest
 {
 };

@@ -78,8 +78,10 @@ void RoutineScheduler::Suspend(std::coroutine_handle<> h, WaitKind kind, double 
     e->kind = kind;
     e->frame = g ? g->time.frameCount : 0;
     e->pred = std::move(pred);
+    // A wait asked for inside a physics step counts from the frame's time, which the step's own clock
+    // trails by up to a step: it is checked against the frame's time.
     if (kind == WaitKind::Seconds)
-        e->until = (g ? g->time.time : 0) + seconds;
+        e->until = (g ? (g->time.inFixedStep ? g->time.frameTime : g->time.time) : 0) + seconds;
     else if (kind == WaitKind::RealSeconds)
         e->until = (g ? g->time.realtimeSinceStartup() : 0) + seconds;
 }
