@@ -6,6 +6,7 @@
 #include "engine/anim/anim_types.h"
 #include "engine/app/script.h"
 #include "engine/assets/registry.h"
+#include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_system.h"
@@ -54,6 +55,13 @@ App::App(AppOptions options) : options_(std::move(options))
     GameScope scope(*game_);
     InstallPrefs(*game_, options_);
     ConnectSdlInput(*game_); // the window's mouse, touch and keys reach Input (nothing headless)
+    // A window run is heard: the sound card opens before anything can play. One that cannot be opened
+    // has said why (one warning) and the run goes on silent.
+    if (!options_.headless)
+    {
+        AudioDevice& audio = game_->Service<AudioDevice>();
+        if (audio.OpenSdl()) std::printf("audio: %s\n", audio.Describe().c_str());
+    }
 }
 
 App::~App()

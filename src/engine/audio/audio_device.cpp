@@ -1,5 +1,8 @@
 #include "engine/audio/audio_device.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
 #include "engine/audio/silent_backend.h"
 #include "engine/core/game.h"
 
@@ -34,6 +37,16 @@ bool AudioDevice::OpenSdl(const SdlAudioOptions& options)
     }
     backend_ = std::move(sdl);
     return true;
+}
+
+std::string AudioDevice::Describe() const
+{
+    if (silent()) return "silent";
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return Str("SDL driver ", driver ? driver : "?", ", ", rate, " Hz, ", channels, " channels");
 }
 
 } // namespace ke

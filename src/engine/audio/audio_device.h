@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/sdl_audio_backend.h"
@@ -29,6 +30,9 @@ public:
     /// instance holds it) logs one warning, stays silent and returns false.
     /// @warning Call before any voice exists (at start-up); later calls are refused with a warning.
     bool OpenSdl(const SdlAudioOptions& options = {});
+    /// What plays the sound: "silent", or the SDL driver and output rate ("SDL driver pulseaudio,
+    /// 44100 Hz").
+    std::string Describe() const;
 
 private:
     Game& game_;
