@@ -16,7 +16,7 @@ void AfterBossRewardCfg::SetIsLoadCfg(bool v)
 }
 int AfterBossRewardCfg::keysListCount() const
 {
-    return GetStoredInt(keys::KeysListCount, 0);
+    return GetStoredCount(keys::KeysListCount, 0, kMaxQueue);
 }
 void AfterBossRewardCfg::SetKeysListCount(int n)
 {

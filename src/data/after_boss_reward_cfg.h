@@ -16,8 +16,10 @@ struct AfterBossRewardCfg
     /// The queue was initialised on this device ("AfterBossRewardCfgIsLoad").
     bool isLoadCfg() const;
     void SetIsLoadCfg(bool v);
-    /// Number of stored entries ("keysListCount").
+    /// Number of stored entries ("keysListCount"); 0 when the stored one is outside 0..kMaxQueue.
     int keysListCount() const;
+    /// No queue is longer: one entry per skin row.
+    static constexpr int kMaxQueue = 1024;
     void SetKeysListCount(int n);
 
     /// At every start: reloads the stored queue, or on the first start stores `initial` (the user

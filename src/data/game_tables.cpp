@@ -27,8 +27,9 @@ bool GameTables::Load(ke::AssetLoader& loader, std::string& error)
 
 bool GameTables::Load(ke::AssetLoader& loader, const TablePaths& p, std::string& error)
 {
-    return ke::LoadJsonAsset(loader, p.userCfg, userCfg, error) &&
-           ke::LoadJsonAsset(loader, p.taskCfg, taskCfg, error) &&
+    if (!ke::LoadJsonAsset(loader, p.userCfg, userCfg, error)) return false;
+    userCfg.CheckBounds(p.userCfg);
+    return ke::LoadJsonAsset(loader, p.taskCfg, taskCfg, error) &&
            ke::LoadJsonAsset(loader, p.taskCfg_FB, taskCfg_FB, error) &&
            ke::LoadJsonAsset(loader, p.taskCfg_YWD, taskCfg_YWD, error) &&
            ke::LoadJsonAsset(loader, p.chapterCfg, chapterCfg, error) &&

@@ -1,8 +1,11 @@
 #include "data/stored.h"
 
+#include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "engine/core/game.h"
+#include "engine/core/log.h"
 
 namespace kest
 {
@@ -32,6 +35,20 @@ int GetStoredInt(std::string_view key, int def)
 void SetStoredInt(std::string_view key, int value)
 {
     Store().SetInt(key, value);
+}
+
+int SaturatingAdd(int a, int b)
+{
+    const long long sum = static_cast<long long>(a) + b;
+    return int(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int GetStoredCount(std::string_view key, int def, int max)
+{
+    const int n = GetStoredInt(key, def);
+    if (n >= 0 && n <= max) return n;
+    ke::LogError(ke::Str("saved data: ", key, " = ", n, " is outside 0..", max, "; ", def, " is used"));
+    return def;
 }
 
 int ClampIndex(int v, size_t count)

@@ -25,6 +25,12 @@ void SetStoredInt(std::string_view key, int value);
 /// `v` clamped into the indexes of a table of `count` rows; 0 for an empty table.
 int ClampIndex(int v, size_t count);
 
+/// a + b, held at the ends of the 32-bit range instead of wrapping.
+int SaturatingAdd(int a, int b);
+/// A stored count that bounds a loop or an allocation: the value under `key`, or `def` with an error
+/// naming the key when it lies outside 0..max.
+int GetStoredCount(std::string_view key, int def, int max);
+
 /// Runs `body` as one store transaction; false when its writes did not land.
 bool StoreBatch(const std::function<void()>& body);
 

@@ -2,7 +2,10 @@
 
 #include "data/stored.h"
 #include "data/stored_keys.h"
+#include "engine/core/log.h"
 #include "framework/event_dispatch.h"
+
+#include <algorithm>
 
 namespace kest
 {
@@ -19,6 +22,33 @@ void UserCfg::SetGold(int gold)
 {
     SetStoredInt(keys::Gold, gold);
     EventDispatch::Dispatch<int>(EventConst::UpdateGold, gold);
+}
+
+void UserCfg::AddGold(int delta)
+{
+    SetGold(std::max(0, SaturatingAdd(Gold(), delta)));
+}
+
+void UserCfg::AddKey(int delta)
+{
+    SetKey(std::max(0, SaturatingAdd(Key(), delta)));
+}
+
+void UserCfg::CheckBounds(std::string_view file)
+{
+    const UserCfg defaults;
+    if (segmentCount < 0 || segmentCount > kMaxSegmentCount)
+    {
+        ke::LogError(ke::Str(file, ": segmentCount: ", segmentCount, " is outside 0..", kMaxSegmentCount,
+                             "; ", defaults.segmentCount, " is used"));
+        segmentCount = defaults.segmentCount;
+    }
+    if (!(PlayerInOutSpeed >= 0 && PlayerInOutSpeed <= kMaxPlayerInOutFrames))
+    {
+        ke::LogError(ke::Str(file, ": PlayerInOutSpeed: ", PlayerInOutSpeed, " is outside 0..",
+                             kMaxPlayerInOutFrames, " frames; 40 is used"));
+        PlayerInOutSpeed = 40;
+    }
 }
 
 int UserCfg::Key() const

@@ -42,9 +42,20 @@ struct UserCfg
     int Gold() const;
     /// Stores the total, then dispatches UpdateGold (104) with it — on every write, changed or not.
     void SetGold(int gold);
+    /// Adds `delta` to the gold, held within 0..the 32-bit maximum (SetGold's event follows).
+    void AddGold(int delta);
     /// Chest keys held ("9_Reward_Key", default 0).
     int Key() const;
     void SetKey(int keys);
+    /// Adds `delta` to the keys, held within 0..the 32-bit maximum.
+    void AddKey(int delta);
+
+    /// Loops and allocations follow these tuning values; a table with one outside its range is
+    /// corrected to the default with an error naming the file and field.
+    static constexpr int kMaxSegmentCount = 200;
+    static constexpr float kMaxPlayerInOutFrames = 600;
+    /// Corrects the values above; `file` names the table in the errors.
+    void CheckBounds(std::string_view file);
     /// Music and sound on ("Kest_IsMusic", default true).
     bool IsMusic() const;
     void SetIsMusic(bool on);

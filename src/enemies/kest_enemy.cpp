@@ -156,7 +156,7 @@ void KestEnemy::Drop()
     if (mgr && mgr->kestEnemiList.size() == 1 && row && row->hasKey && !row->isKeyOut())
     {
         row->SetIsKeyOut(true);
-        gm.tables.userCfg.SetKey(gm.tables.userCfg.Key() + 1);
+        gm.tables.userCfg.AddKey(1);
         ke::Transform* level = transform()->parent();
         if (ke::GameObject* key = gm.CreateGameObjectPath(enemy_paths::ItemKey, level))
         {

@@ -40,7 +40,7 @@ void GoldItem::OnTriggerEnter2D(ke::Collider2D* other)
     picked = true; // two contacts in one step credit once
     IGameMain& gm = *gm_.Get();
     PlayPickupSound(gm, ZevBasic::Common::AudioConst::GetCoin);
-    if (!isDropCoin) gm.tables.userCfg.SetGold(gm.tables.userCfg.Gold() + goldOffset);
+    if (!isDropCoin) gm.tables.userCfg.AddGold(goldOffset);
     if (IGameLogic* logic = gm.GameLogic.Get()) logic->OnCoinPicked();
     StopRoutine(homing_);
     scene().Destroy(gameObject());

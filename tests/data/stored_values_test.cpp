@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "data/after_boss_reward_cfg.h"
+#include "data/stored.h"
 #include "data/stored_keys.h"
 #include "data_fixture.h"
 #include "engine/storage/sqlite_store.h"
@@ -166,4 +168,51 @@ TEST_F(StoredValues, NothingIsCachedAboveTheStore)
     x.key = y.key = "Same";
     x.SetIsEnemyCounted(true);
     EXPECT_TRUE(y.isEnemyCounted());
+}
+
+TEST_F(StoredValues, GoldAndKeysHoldAtTheEndsOfTheirRange)
+{
+    struct Case
+    {
+        int start, add, gold;
+    };
+    const Case cases[] = {{2147483647, 1, 2147483647},
+                          {2147483600, 100, 2147483647},
+                          {5, -10, 0},
+                          {-2147483647 - 1, -1, 0},
+                          {10, 20, 30}};
+    UserCfg user;
+    for (const Case& c : cases)
+    {
+        user.SetGold(c.start);
+        user.AddGold(c.add);
+        EXPECT_EQ(user.Gold(), c.gold) << c.start << " + " << c.add;
+        user.SetKey(c.start);
+        user.AddKey(c.add);
+        EXPECT_EQ(user.Key(), c.gold) << c.start << " + " << c.add << " keys";
+    }
+    EXPECT_EQ(SaturatingAdd(-2147483647 - 1, -5), -2147483647 - 1);
+}
+
+TEST_F(StoredValues, ACountThatWouldDriveALoopIsBoundedWhereItIsRead)
+{
+    // A hand-edited queue length of 2^31 - 1 would read that many entries at start-up.
+    SetStoredInt(keys::KeysListCount, 2147483647);
+    AfterBossRewardCfg queue;
+    EXPECT_EQ(queue.keysListCount(), 0);
+    EXPECT_TRUE(h.log().Contains("keysListCount = 2147483647 is outside 0..1024"));
+    SetStoredInt(keys::KeysListCount, -3);
+    EXPECT_EQ(queue.keysListCount(), 0);
+    SetStoredInt(keys::KeysListCount, 2);
+    EXPECT_EQ(queue.keysListCount(), 2);
+
+    // The user table's counts: one preview dot object per segment, one entry frame per step.
+    UserCfg user;
+    user.segmentCount = 100000000;
+    user.PlayerInOutSpeed = 1e30f;
+    user.CheckBounds("UserCfg.json");
+    EXPECT_EQ(user.segmentCount, UserCfg{}.segmentCount);
+    EXPECT_EQ(user.PlayerInOutSpeed, 40);
+    EXPECT_TRUE(h.log().Contains("UserCfg.json: segmentCount: 100000000 is outside 0..200"));
+    EXPECT_TRUE(h.log().Contains("UserCfg.json: PlayerInOutSpeed:"));
 }

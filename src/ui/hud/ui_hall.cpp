@@ -1,5 +1,6 @@
 #include "ui/hud/ui_hall.h"
 
+#include "data/stored.h"
 #include "engine/core/game.h"
 #include "engine/core/text_format.h"
 #include "engine/tween/tween.h"
@@ -176,7 +177,7 @@ void UIHall::RefreshCountSlider(int needAdd)
         return;
     }
     bar->SetActive(true);
-    int killed = item->killedNumberNow() + needAdd;
+    int killed = SaturatingAdd(item->killedNumberNow(), needAdd);
     if (ke::GameObject* text = HudChild(bar, "Text"))
         if (auto* t = text->GetComponent<ke::Text>())
             t->text = ke::Format("{0}/{1}", killed, item->enemyNumber);

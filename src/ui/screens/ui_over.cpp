@@ -88,13 +88,13 @@ void UIOver::Start()
     else
     {
         OnUpdateGoldText();
-        t.userCfg.SetGold(t.userCfg.Gold() + VictoryCoinNum);
+        t.userCfg.AddGold(VictoryCoinNum);
         // Three keys or more open the chest: a key picked up in a lost level can push the count past
         // three, and an exact test would strand it there.
         if (t.userCfg.Key() >= 3)
         {
             is9RewardShow = true;
-            t.userCfg.SetKey(t.userCfg.Key() - 3);
+            t.userCfg.AddKey(-3);
         }
     }
     for (const ke::Ref<ke::GameObject>& deco : winDeco) SetActive(deco, !isLose);
@@ -257,7 +257,7 @@ void UIOver::OnBtnContinue(int needChangeMode)
     if (TaskStruct* row = t.taskCfg.GetCurrentTaskCfg()) row->SetIsEnemyCounted(true);
     KestTaskMgr* taskMgr = TaskMgr();
     if (CountRewardsItem* span = t.countRewardCfg.GetCurrentCountRewardsItem(index + 1); span && taskMgr)
-        span->SetKilledNumberNow(span->killedNumberNow() + taskMgr->killNumInThisLevel);
+        span->SetKilledNumberNow(SaturatingAdd(span->killedNumberNow(), taskMgr->killNumInThisLevel));
     t.taskCfg.SetCurrentTaskIndex(index + 1);
     KestPlayer* hero = Hero();
     if (hero) hero->isNeedShow9Reward = is9RewardShow;
@@ -282,8 +282,8 @@ void UIOver::OnADSkipBack()
     if (whichBtn == 2)
     {
         whichBtn = 0; // the triple gold is granted once
-        OnUpdateGold(3 * VictoryCoinNum, 0.5f);
-        t.userCfg.SetGold(t.userCfg.Gold() + 2 * VictoryCoinNum);
+        OnUpdateGold(SaturatingAdd(VictoryCoinNum, SaturatingAdd(VictoryCoinNum, VictoryCoinNum)), 0.5f);
+        t.userCfg.AddGold(SaturatingAdd(VictoryCoinNum, VictoryCoinNum));
         ShowGroup(1, false);
         return;
     }
@@ -301,7 +301,7 @@ void UIOver::OnADSkipBack()
     // A level whose kills were counted once (a replay of a counted level) adds none again.
     if (CountRewardsItem* span = t.countRewardCfg.GetCurrentCountRewardsItem(index + 1);
         span && taskMgr && !counted)
-        span->SetKilledNumberNow(span->killedNumberNow() + taskMgr->enemyListCount_notBoss);
+        span->SetKilledNumberNow(SaturatingAdd(span->killedNumberNow(), taskMgr->enemyListCount_notBoss));
     t.taskCfg.SetCurrentTaskIndex(index + 1);
     SetPercent(std::min(percent() + kProgressStep, 100));
 
