@@ -77,7 +77,9 @@ ChapterItem* ChapterCfg::GetCurrentChapterItem(int level)
             SetCurrentChapterIndex(int(i));
             found = &Chapters[i];
         }
-    if (!found) ke::LogError(ke::Str("读取chapterItem出错 (level ", level, ")"));
+    if (!found)
+        ke::LogError(ke::Str("读取chapterItem出错: ", source.empty() ? "the chapter table" : source,
+                             " has no chapter row whose levels hold level ", level));
     return found;
 }
 

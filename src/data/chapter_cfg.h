@@ -44,6 +44,8 @@ struct ChapterItem
 struct ChapterCfg
 {
     std::vector<ChapterItem> Chapters; ///< in level order
+    /// The table's resource path, for its errors (set by the loader of the tables).
+    std::string source;
 
     /// Current chapter ("CurrentChapterIndex"), clamped into the table.
     int CurrentChapterIndex() const;

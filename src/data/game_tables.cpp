@@ -29,6 +29,7 @@ bool GameTables::Load(ke::AssetLoader& loader, const TablePaths& p, std::string&
 {
     if (!ke::LoadJsonAsset(loader, p.userCfg, userCfg, error)) return false;
     userCfg.CheckBounds(p.userCfg);
+    chapterCfg.source = std::string(p.chapterCfg);
     return ke::LoadJsonAsset(loader, p.taskCfg, taskCfg, error) &&
            ke::LoadJsonAsset(loader, p.taskCfg_FB, taskCfg_FB, error) &&
            ke::LoadJsonAsset(loader, p.taskCfg_YWD, taskCfg_YWD, error) &&

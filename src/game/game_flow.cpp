@@ -208,6 +208,7 @@ std::optional<GameStatus> GameMain::EnterLoading()
     GameLogic = logic;
     logic->OnEnter(*Assets);
     logic->CreatTask(*row);
+    if (!logic->TaskMgrObject()) return LevelDidNotLoad(GameMode::Main);
     DeactivateOverCam();
     return std::nullopt;
 }
@@ -223,6 +224,7 @@ std::optional<GameStatus> GameMain::EnterLoading_FB()
     IGameLogic_FB* logic = AttachLevelLogic<IGameLogic_FB>(std::move(made), kGameLogicName_FB);
     GameLogic_FB = logic;
     logic->CreatTask(*row);
+    if (!logic->TaskMgrObject()) return LevelDidNotLoad(GameMode::FBmode);
     DeactivateOverCam();
     OpenModeHud(ui_paths::UIHall_FB, row->FB_Timice);
     return std::nullopt;
@@ -239,9 +241,24 @@ std::optional<GameStatus> GameMain::EnterLoading_YWD()
     IGameLogic_YWD* logic = AttachLevelLogic<IGameLogic_YWD>(std::move(made), kGameLogicName_YWD);
     GameLogic_YWD = logic;
     logic->CreatTask(*row);
+    if (!logic->TaskMgrObject()) return LevelDidNotLoad(GameMode::YWDmode);
     DeactivateOverCam();
     OpenModeHud(ui_paths::UIHall_YWD, row->YWD_Timice);
     return std::nullopt;
+}
+
+std::optional<GameStatus> GameMain::LevelDidNotLoad(GameMode mode)
+{
+    // The level logic has said which file failed. Headless nobody could step around it: the run ends.
+    if (ke::Game::Current()->headless())
+    {
+        ke::Game::Current()->RequestExit(2);
+        return std::nullopt;
+    }
+    // In a window the player is taken back to the hall, never left before an empty level.
+    StateOverOf(mode);
+    Tip(kLevelNotLoaded);
+    return GameStatus::Hall;
 }
 
 void GameMain::OpenModeHud(const char* path, int throws)

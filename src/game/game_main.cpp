@@ -39,7 +39,12 @@ void GameMain::Awake()
     // The scene's tables are there from the start, for whatever starts before the controller does.
     Assets = &ke::Game::Current()->Service<ke::AssetLoader>();
     std::string error;
-    if (!tables.Load(*Assets, tablePaths, error)) ke::LogError("GameMain: " + error);
+    if (!tables.Load(*Assets, tablePaths, error))
+    {
+        // Levels, rewards and the hero's tuning all come from the tables: there is no game without them.
+        ke::LogError("GameMain: " + error);
+        ke::Game::Current()->RequestExit(2);
+    }
 }
 
 void GameMain::Start()

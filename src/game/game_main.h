@@ -19,6 +19,9 @@
 namespace kest
 {
 
+/// The toast of a level that cannot be loaded.
+inline constexpr const char* kLevelNotLoaded = "THIS LEVEL CANNOT BE LOADED";
+
 class GameMain : public IGameMain
 {
 public:
@@ -89,6 +92,8 @@ private:
     template <class I>
     I* AttachLevelLogic(std::unique_ptr<ke::Component> logic, const char* typeName);
     void OpenModeHud(const char* path, int throws);
+    /// A level of `mode` that did not build: ends a headless run, takes a window's player to the hall.
+    std::optional<GameStatus> LevelDidNotLoad(GameMode mode);
     void SendReplayEvent(const char* modeParam, int level);
     static void ClearTimers();
 };

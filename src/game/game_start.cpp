@@ -10,9 +10,9 @@ namespace kest
 
 ke::GameObject* LoadGameScene(std::string_view path)
 {
-    // Templates name physics layers, so the table comes first; without it the layers keep the engine's
-    // built-in names (logged by the loader).
-    if (ke::PhysicsWorld* world = ke::Physics2D()) world->LoadLayers(kLayersPath);
+    // Templates name physics layers, so the table comes first: without it no level collides as
+    // authored, so there is no game (the loader has named the file and what is wrong).
+    if (ke::PhysicsWorld* world = ke::Physics2D(); world && !world->LoadLayers(kLayersPath)) return nullptr;
     ke::InstantiateOptions options;
     options.keepName = true; // the scene's root keeps its authored name
     return ke::InstantiatePath(path, nullptr, options);

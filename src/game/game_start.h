@@ -20,7 +20,7 @@ inline constexpr std::string_view kLayersPath = "Assets/KestGame/Scene/Layers.js
 
 /// Creates the scene from `path` in the game instance current on this thread (types registered with
 /// RegisterGameTypes). The controller on it starts the game on the first frame. Null (logged) when the
-/// template does not load.
+/// template or the physics layers' table does not load.
 ke::GameObject* LoadGameScene(std::string_view path = kMainScene);
 
 /// Sends `out` one line per dispatched event ("event 104") of the current game instance, and after

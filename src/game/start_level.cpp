@@ -43,8 +43,9 @@ bool StartLevel(GameMode mode, int levelNumber, std::string& why)
     gm->SwitchToGameStatus(*loading);
     if (gm->UIMgr)
     {
-        gm->UIMgr->CloseByPath("Assets/KestGame/Resources/Game/UI/UITask.prefab");
-        gm->UIMgr->CloseByPath(ui_paths::UIHall_Real);
+        gm->UIMgr->CloseByPath(ui_paths::UITask);
+        // A level that could not load came back to the hall: that hall stays.
+        if (gm->gameStatus() != GameStatus::Hall) gm->UIMgr->CloseByPath(ui_paths::UIHall_Real);
     }
     return true;
 }

@@ -74,7 +74,7 @@ int main(int argc, char** argv)
 #ifdef KEST_WITH_GAME
     if (!StartGame(app, cl))
     {
-        std::fprintf(stderr, "kest: the game's scene (%s) does not load\n",
+        std::fprintf(stderr, "kest: the game cannot start: its scene (%s) does not load (see above)\n",
                      std::string(kest::kMainScene).c_str());
         return 2;
     }

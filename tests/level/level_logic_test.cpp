@@ -1,14 +1,19 @@
 // The main-mode level logic over the shipped levels: building, the timer, rebuilds, results, teardown.
+#include <fstream>
+
 #include "enemies/kest_enemy.h"
 #include "engine/anim/animator.h"
 #include "framework/event_dispatch.h"
 #include "framework/timer_manager.h"
 #include "game/start_level.h"
 #include "hero/kest_player.h"
+#include "interfaces/flow_screens.h"
+#include "interfaces/simple_msg.h"
 #include "items/gold_item.h"
 #include "level/parsystem_res.h"
 #include "level_fixture.h"
 #include "tasks/kest_task_mgr.h"
+#include "ui/screens/ui_simple_msg.h"
 
 namespace klt
 {
@@ -198,6 +203,62 @@ TEST_F(TimeOutTest, ALevelNoEnemyCanFinishIsLostTenSecondsAfterItsTime)
     EXPECT_EQ(gm().gameStatus(), GameStatus::OverLoading);
     EXPECT_EQ(table().curStarCount, 0);
     EXPECT_TRUE(h.log().Contains("still in play 10 s after its time ran out"));
+}
+
+// [SECTION] A level whose template does not load
+
+/// The shipped assets with level 1's template cut short half-way.
+class BrokenLevelTest : public LevelTest
+{
+protected:
+    explicit BrokenLevelTest(bool windowed) : LevelTest({}, kt::HarnessOptions{1, windowed})
+    {
+        const std::filesystem::path file = root / "KestGame/Resources/Game/Task/Task_01.prefab";
+        std::string text;
+        {
+            std::ifstream in(file);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        std::ofstream(file, std::ios::trunc) << text.substr(0, text.size() / 2);
+    }
+    void StartBrokenLevel()
+    {
+        Boot();
+        std::string why;
+        ASSERT_TRUE(kest::StartLevel(kest::GameMode::Main, 1, why)) << why;
+        h.RunFrames(2);
+    }
+};
+
+class BrokenLevelHeadless : public BrokenLevelTest
+{
+protected:
+    BrokenLevelHeadless() : BrokenLevelTest(false) {}
+};
+
+class BrokenLevelInAWindow : public BrokenLevelTest
+{
+protected:
+    BrokenLevelInAWindow() : BrokenLevelTest(true) {}
+};
+
+TEST_F(BrokenLevelHeadless, EndsTheRunWithExitCodeTwoNamingTheFile)
+{
+    StartBrokenLevel();
+    EXPECT_EQ(h.game().exitRequest(), std::optional<int>(2));
+    EXPECT_TRUE(h.log().Contains("Task_01.prefab"));
+}
+
+TEST_F(BrokenLevelInAWindow, TakesThePlayerBackToTheHallWithAToast)
+{
+    StartBrokenLevel();
+    EXPECT_FALSE(h.game().exitRequest());
+    EXPECT_EQ(gm().gameStatus(), GameStatus::Hall);
+    EXPECT_NE(gm().UIMgr->GetUIByPath(kest::ui_paths::UIHall_Real), nullptr);
+    EXPECT_EQ(gm().UIMgr->GetUIByPath(kest::ui_paths::UIHall), nullptr) << "the level's HUD is gone";
+    auto* toast = dynamic_cast<kest::UISimpleMsg*>(gm().UIMgr->GetUIByPath(kest::kUISimpleMsgPath));
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->ShownCount(kest::kLevelNotLoaded), 1u);
 }
 
 } // namespace klt

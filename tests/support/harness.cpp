@@ -37,6 +37,7 @@ Harness::Harness(HarnessOptions options)
     ke::GameConfig cfg;
     cfg.seed = options.seed;
     cfg.clock = std::move(clock);
+    cfg.headless = !options.windowed;
     game_ = std::make_unique<ke::Game>(std::move(cfg));
     game_->log.SetConsoleEcho(false);
     scope_ = std::make_unique<ke::GameScope>(*game_);

@@ -32,6 +32,8 @@ private:
 struct HarnessOptions
 {
     uint64_t seed = 1;
+    /// An instance as a window run has it (what a player sees matters more than ending the run).
+    bool windowed = false;
 };
 
 /// A game instance made current on this thread for the harness's lifetime.

@@ -50,6 +50,7 @@ App::App(AppOptions options) : options_(std::move(options))
     GameConfig cfg;
     cfg.seed = options_.seed;
     if (!options_.headless) cfg.clock = std::make_unique<WallClock>();
+    cfg.headless = options_.headless;
     game_ = std::make_unique<Game>(std::move(cfg));
     game_->log.SetActiveMask(options_.logMask);
     GameScope scope(*game_);
@@ -101,6 +102,11 @@ int App::Run()
         if (backend_ && !backend_->PumpEvents(*game_)) break;
         game_->StepFrame();
         if (onFrame) onFrame(*this);
+        if (std::optional<int> code = game_->exitRequest())
+        {
+            if (exitCode_ == 0) exitCode_ = *code;
+            quit_ = true;
+        }
         if (backend_) backend_->Present(*game_);
     }
     if (script_ && script_->Step() == ScriptRunner::Status::Running && exitCode_ == 0)

@@ -19,7 +19,8 @@ GameScope::~GameScope()
     tCurrent = previous_;
 }
 
-Game::Game(GameConfig config) : random(config.seed), scene(time), clock_(std::move(config.clock))
+Game::Game(GameConfig config)
+    : random(config.seed), scene(time), clock_(std::move(config.clock)), headless_(config.headless)
 {
     if (!clock_) clock_ = std::make_unique<SimulatedClock>();
     time.clock = clock_.get();

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,8 @@ struct GameConfig
     uint64_t seed = 1;
     /// Real-time source; a simulated clock when null.
     std::unique_ptr<Clock> clock;
+    /// No window: nobody sees the game, so a fault a player could step around ends the run instead.
+    bool headless = true;
 };
 
 class Game
@@ -58,6 +61,16 @@ public:
     {
         for (int i = 0; i < n; ++i) StepFrame();
     }
+
+    /// Whether the instance runs without a window (tests, the autoplayer, `--headless`).
+    bool headless() const { return headless_; }
+    /// Asks the run to end after this frame with `code` (the first request wins). The run loop
+    /// honours it; an instance stepped by hand only records it.
+    void RequestExit(int code)
+    {
+        if (!exitRequest_) exitRequest_ = code;
+    }
+    std::optional<int> exitRequest() const { return exitRequest_; }
 
     /// Adds a hook to a phase; hooks of one phase run in the order added. Returns a token.
     int AddHook(Phase phase, std::function<void()> fn);
@@ -92,6 +105,8 @@ private:
     void RunHooks(Phase p);
 
     std::unique_ptr<Clock> clock_;
+    bool headless_ = true;
+    std::optional<int> exitRequest_;
     std::vector<ServiceSlot> services_;
     struct Hook
     {

@@ -29,8 +29,9 @@ fs::path MakeLevelAssets(const std::string& name, const fs::path& overlay)
     return root;
 }
 
-LevelTest::LevelTest(fs::path overlay)
-    : root(MakeLevelAssets(::testing::UnitTest::GetInstance()->current_test_info()->name(), overlay))
+LevelTest::LevelTest(fs::path overlay, kt::HarnessOptions options)
+    : root(MakeLevelAssets(::testing::UnitTest::GetInstance()->current_test_info()->name(), overlay)),
+      h(options)
 {
     kest::RegisterAllTypes();
     h.game().SetService(std::make_unique<ke::AssetLoader>(root));

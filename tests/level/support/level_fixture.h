@@ -33,7 +33,7 @@ class LevelTest : public ::testing::Test
 {
 protected:
     /// `overlay`: a folder of test assets laid over the shipped ones.
-    explicit LevelTest(std::filesystem::path overlay = {});
+    explicit LevelTest(std::filesystem::path overlay = {}, kt::HarnessOptions options = {});
     ~LevelTest() override;
 
     /// Loads the scene and runs the first frame: the game is in the hall. With `skipGuides` every guide
