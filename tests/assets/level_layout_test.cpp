@@ -10,10 +10,12 @@
 #include "enemies/kest_enemy.h"
 #include "engine/assets/template.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/edge_collider2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/terrain.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "hero/kest_player.h"
 #include "level_fixture.h"
 #include "tasks/kest_task_mgr.h"
@@ -21,6 +23,10 @@
 namespace
 {
 
+/// The band drawn along a wall that gives her back.
+constexpr std::string_view kSpringSprite = "Assets/KestGame/Resources/Game/Sprite/Terrain/BankSpring.sprite";
+/// Bounciness from which a wall gives her back (her own material's is 0.3, the bank walls' 0.85).
+constexpr float kBankBounciness = 0.5f;
 /// Canvas pixels (of the 1080 x 1920 canvas) an actor's sprites keep from the view's edge.
 constexpr float kEdgeMargin = 60;
 /// Her body for the entry's path, a little inside her capsule (0.59 x 1.4), so that standing on the
@@ -40,6 +46,14 @@ struct Patrol
     bool facesLeft = false;
 };
 
+/// A terrain and how much it gives her back.
+struct Wall
+{
+    std::string name;
+    ke::Rect bounds; ///< world
+    float bounciness = 0;
+};
+
 struct Entry
 {
     bool jump = false;
@@ -56,6 +70,8 @@ struct Layout
     ke::Rect canvas;  ///< the canvas in pixels
     std::vector<Actor> actors;
     std::vector<Patrol> patrols;
+    std::vector<Wall> walls;
+    std::vector<Actor> springs; ///< the spring bands drawn (world bounds)
     Entry entry;
 };
 
@@ -147,6 +163,14 @@ void Crossings(ke::Scene& scene, const ke::Template& level, ke::Vec2 at, std::ve
     }
 }
 
+/// "Parent/Name" of a level's object, as the template names them.
+std::string PathIn(const ke::Transform& t)
+{
+    const ke::Transform* parent = t.parent();
+    const bool nested = parent && parent->parent();
+    return (nested ? parent->gameObject()->name() + "/" : "") + t.gameObject()->name();
+}
+
 // [SECTION] The rules
 
 /// A patrol faces posB when it starts (scale x +1 faces left, −1 right), so every turn faces its walk.
@@ -204,6 +228,43 @@ std::vector<std::string> EdgeFaults(const Layout& l)
     return faults;
 }
 
+/// A band runs up a side of the wall: inside its width, against its left or right edge, 3 units or more.
+bool AlongASide(const ke::Rect& band, const ke::Rect& wall)
+{
+    constexpr float near = 0.05f;
+    const bool within = band.x >= wall.x - near && band.x + band.w <= wall.x + wall.w + near;
+    const bool atSide =
+        std::fabs(band.x - wall.x) < near || std::fabs(band.x + band.w - (wall.x + wall.w)) < near;
+    return within && atSide && band.h >= 3 && band.y < wall.y + wall.h && band.y + band.h > wall.y;
+}
+
+/// A wall that gives her back shows the spring band along a side, and no other ground shows one: the
+/// player tells bank walls at a glance.
+std::vector<std::string> SpringFaults(const Layout& l)
+{
+    std::vector<std::string> faults;
+    for (const Wall& w : l.walls)
+    {
+        const bool bank = w.bounciness >= kBankBounciness;
+        bool banded = false;
+        for (const Actor& band : l.springs) banded = banded || AlongASide(band.canvas, w.bounds);
+        if (bank && !banded)
+            faults.push_back(ke::Str(l.file, ": ", w.name, ": a bank wall (bounciness ", Num(w.bounciness),
+                                     ") shows no spring band along its face (", kSpringSprite, ")"));
+    }
+    for (const Actor& band : l.springs)
+    {
+        bool onBank = false;
+        for (const Wall& w : l.walls)
+            onBank = onBank || (w.bounciness >= kBankBounciness && AlongASide(band.canvas, w.bounds));
+        if (!onBank)
+            faults.push_back(
+                ke::Str(l.file, ": ", band.name,
+                        ": a spring band that runs along no side of a wall that gives her back"));
+    }
+    return faults;
+}
+
 std::string Lines(const std::vector<std::string>& faults)
 {
     std::string s;
@@ -247,6 +308,25 @@ public:
             out.actors.push_back({name, CanvasBounds(*e->gameObject(), *cam)});
             if (e->EnemyCanMove)
                 out.patrols.push_back({name, at.x, e->posB.x, e->transform()->lossyScale().x > 0});
+        }
+
+        for (ke::Terrain* t : mgr()->GetComponentsInChildren<ke::Terrain>())
+        {
+            ke::BoundsBuilder bb;
+            const ke::Mat4 m = t->transform()->localToWorld();
+            for (ke::Vec2 q : t->FillOutline())
+            {
+                ke::Vec3 w = m.MultiplyPoint({q.x, q.y, 0});
+                bb.Add({w.x, w.y});
+            }
+            const ke::EdgeCollider2D* edge = t->collider();
+            out.walls.push_back({PathIn(*t->transform()), bb.rect(), edge ? edge->bounciness() : 0});
+        }
+        for (ke::SpriteRenderer* r : mgr()->GetComponentsInChildren<ke::SpriteRenderer>())
+        {
+            ke::Rect w;
+            if (r->sprite.path() == kSpringSprite && r->WorldBounds(w))
+                out.springs.push_back({PathIn(*r->transform()), w});
         }
 
         kest::KestPlayer* p = hero();
@@ -320,6 +400,12 @@ TEST(LevelLayout, JumpEntriesStartOffScreenBehindHerAndArcInClear)
     EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
 
+TEST(LevelLayout, BankWallsAndOnlyThemShowTheSpringBand)
+{
+    std::vector<std::string> faults = Faults(Shipped(), {SpringFaults});
+    EXPECT_TRUE(faults.empty()) << Lines(faults);
+}
+
 TEST(LevelLayout, ActorsStartClearOfTheEdgeOfTheView)
 {
     std::vector<std::string> faults = Faults(Shipped(), {EdgeFaults});
@@ -340,7 +426,8 @@ TEST(LevelLayout, EachRuleNamesTheLevelFileTheActorAndWhatToChange)
         {"LayoutFix_01.prefab",
          {"LayoutFix_01.prefab: Backward: walks to posB at x = -1 but starts facing right (scale x -1); face "
           "it left (scale x +1)",
-          "LayoutFix_01.prefab: Edge: its sprites come"}},
+          "LayoutFix_01.prefab: Edge: its sprites come",
+          "LayoutFix_01.prefab: Pillar/Ground: a bank wall (bounciness 0.85) shows no spring band"}},
         {"LayoutFix_02.prefab",
          {"LayoutFix_02.prefab: Player: the jump entry's inSidePoint (-10, 0) lies in front of her (she "
           "faces "
@@ -349,11 +436,13 @@ TEST(LevelLayout, EachRuleNamesTheLevelFileTheActorAndWhatToChange)
           "inSidePoint (-10, 0): her way in crosses Guard"}},
         {"LayoutFix_03.prefab",
          {"LayoutFix_03.prefab: Player: the jump entry's inSidePoint (-4.5, 3) lies inside the view",
-          "LayoutFix_03.prefab: Player: its sprites come"}},
+          "LayoutFix_03.prefab: Player: its sprites come",
+          "LayoutFix_03.prefab: Ledge/Spring: a spring band that runs along no side of a wall that gives her "
+          "back"}},
         {"LayoutFix_04.prefab", {}},
     };
-    std::vector<std::string> faults =
-        Faults(MeasureLevels(KEST_ASSETS_TEST_FIXTURES), {PatrolFaults, EntryFaults, EdgeFaults});
+    std::vector<std::string> faults = Faults(MeasureLevels(KEST_ASSETS_TEST_FIXTURES),
+                                             {PatrolFaults, EntryFaults, EdgeFaults, SpringFaults});
     for (const FixtureCase& c : cases)
     {
         std::vector<std::string> got;
