@@ -162,7 +162,7 @@ TEST_P(ReportVerdictTest, GivesTheShotAndThePlanWheneverThereWasOne)
         r.plan.outcome.kills = 1;
         r.plan.outcome.enemies = 2;
         r.plan.outcome.miss = 0.75f;
-        r.plan.outcome.flightSeconds = 2.5f;
+        r.plan.outcome.flightSeconds = 2.5;
     }
     r.shots = c.played ? 1 : 0;
     r.flightSeconds = 2.5;

@@ -291,7 +291,7 @@ bool FlightWatch::Decided()
     kest::KestPlayer* hero = game_.hero();
     kest::KestTaskMgr* mgr = game_.mgr();
     out_.decidedFrame = game_.frame();
-    if (launched()) out_.flightSeconds = float(game_.game().time.time - launchTime_);
+    if (launched()) out_.flightSeconds = game_.game().time.time - launchTime_;
     auto finish = [this, mgr]
     {
         out_.miss = 0;

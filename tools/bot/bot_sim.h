@@ -89,7 +89,7 @@ struct Outcome
         false;      ///< met a wall (terrain pushing her sideways) between the launch and the last kill
     float miss = 0; ///< closest approach to a surviving enemy, beyond its reach
     /// Game seconds (scaled, as the level timer counts them) from the release to the decision.
-    float flightSeconds = 0;
+    double flightSeconds = 0;
     int64_t frames = 0;       ///< frames this evaluation ran (the replayed steps included)
     int64_t decidedFrame = 0; ///< instance frame at which it was decided
     std::string error;        ///< the replay did not reach the same aim (the game is not deterministic)
