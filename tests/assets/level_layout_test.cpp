@@ -54,6 +54,13 @@ struct Wall
     float bounciness = 0;
 };
 
+/// A spring band drawn in the level.
+struct Band
+{
+    std::string name;
+    ke::Rect bounds; ///< world
+};
+
 struct Entry
 {
     bool jump = false;
@@ -71,8 +78,9 @@ struct Layout
     std::vector<Actor> actors;
     std::vector<Patrol> patrols;
     std::vector<Wall> walls;
-    std::vector<Actor> springs; ///< the spring bands drawn (world bounds)
+    std::vector<Band> springs;
     Entry entry;
+    bool measured = false; ///< the level was played up to the aim
 };
 
 std::string FileName(const std::string& path)
@@ -247,16 +255,16 @@ std::vector<std::string> SpringFaults(const Layout& l)
     {
         const bool bank = w.bounciness >= kBankBounciness;
         bool banded = false;
-        for (const Actor& band : l.springs) banded = banded || AlongASide(band.canvas, w.bounds);
+        for (const Band& band : l.springs) banded = banded || AlongASide(band.bounds, w.bounds);
         if (bank && !banded)
             faults.push_back(ke::Str(l.file, ": ", w.name, ": a bank wall (bounciness ", Num(w.bounciness),
                                      ") shows no spring band along its face (", kSpringSprite, ")"));
     }
-    for (const Actor& band : l.springs)
+    for (const Band& band : l.springs)
     {
         bool onBank = false;
         for (const Wall& w : l.walls)
-            onBank = onBank || (w.bounciness >= kBankBounciness && AlongASide(band.canvas, w.bounds));
+            onBank = onBank || (w.bounciness >= kBankBounciness && AlongASide(band.bounds, w.bounds));
         if (!onBank)
             faults.push_back(
                 ke::Str(l.file, ": ", band.name,
@@ -348,6 +356,7 @@ public:
             8))
             << out.file << ": the hero never became aimable";
         out.actors.push_back({"Player", CanvasBounds(*hero()->gameObject(), *cam)});
+        out.measured = true;
     }
 };
 
@@ -360,11 +369,12 @@ std::vector<Layout> MeasureLevels(const std::filesystem::path& overlay)
     for (size_t level = 1; level <= levels; ++level)
     {
         LevelRun run(overlay);
-        run.Boot();
-        levels = run.table().taskStructs.size();
         layouts.emplace_back();
+        layouts.back().file = "level " + std::to_string(level);
+        run.Boot();
+        if (!kest::GameMain::Ins()) break;
+        levels = run.table().taskStructs.size();
         run.Measure(int(level), layouts.back());
-        if (::testing::Test::HasFatalFailure()) break;
     }
     return layouts;
 }
@@ -375,8 +385,17 @@ std::vector<std::string> Faults(const std::vector<Layout>& layouts, std::initial
 {
     std::vector<std::string> faults;
     for (const Layout& l : layouts)
+    {
+        // A level that could not be played up to the aim is a fault for every rule (the first test that
+        // measured it says why).
+        if (!l.measured)
+        {
+            faults.push_back(l.file + ": not measured: it did not start or never became aimable");
+            continue;
+        }
         for (Rule rule : rules)
             for (std::string& f : rule(l)) faults.push_back(std::move(f));
+    }
     return faults;
 }
 
