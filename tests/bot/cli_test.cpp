@@ -136,6 +136,64 @@ TEST(BotReport, SaysPerLevelWhatHappenedAndCountsEveryLevelNotWonAsLost)
     EXPECT_FALSE(j.contains("states"));
 }
 
+struct VerdictCase
+{
+    const char* name;
+    kbot::Verdict verdict;
+    bool planned; ///< planning ran (it does once she can be aimed)
+    bool played;  ///< the planned shot was fired
+};
+
+class ReportVerdictTest : public ::testing::TestWithParam<VerdictCase>
+{
+};
+
+TEST_P(ReportVerdictTest, GivesTheShotAndThePlanWheneverThereWasOne)
+{
+    const VerdictCase& c = GetParam();
+    kbot::LevelReport r;
+    r.level = 4;
+    r.verdict = c.verdict;
+    r.why = "why";
+    if (c.planned)
+    {
+        r.plan.candidates = 12;
+        r.plan.shot = {63.5f, 2.25f, 18};
+        r.plan.outcome.kills = 1;
+        r.plan.outcome.enemies = 2;
+        r.plan.outcome.miss = 0.75f;
+        r.plan.outcome.flightSeconds = 2.5;
+    }
+    r.shots = c.played ? 1 : 0;
+    r.flightSeconds = 2.5;
+    kbot::BotCommandLine cl;
+    nlohmann::json j = nlohmann::json::parse(kbot::ReportJson(cl, 1, {r}, 1))["levels"][0];
+    EXPECT_EQ(j["result"], kbot::VerdictName(c.verdict));
+    ASSERT_EQ(j.contains("shot"), c.planned) << j.dump();
+    ASSERT_EQ(j.contains("planned"), c.planned) << j.dump();
+    EXPECT_EQ(j.contains("flightSeconds"), c.verdict == kbot::Verdict::Won) << j.dump();
+    if (!c.planned) return;
+    EXPECT_EQ(j["candidates"], 12);
+    EXPECT_EQ(j["shot"]["angle"], 63.5);
+    EXPECT_EQ(j["shot"]["power"], 2.25);
+    EXPECT_EQ(j["shot"]["delayFrames"], 18);
+    EXPECT_EQ(j["shot"]["played"], c.played);
+    EXPECT_EQ(j["planned"]["kills"], 1);
+    EXPECT_EQ(j["planned"]["enemies"], 2);
+    EXPECT_EQ(j["planned"]["miss"], 0.75);
+    EXPECT_EQ(j["planned"]["flightSeconds"], 2.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdicts, ReportVerdictTest,
+                         ::testing::Values(VerdictCase{"Won", kbot::Verdict::Won, true, true},
+                                           VerdictCase{"Lost", kbot::Verdict::Lost, true, true},
+                                           VerdictCase{"StuckInFlight", kbot::Verdict::Stuck, true, true},
+                                           VerdictCase{"StuckBeforeTheAim", kbot::Verdict::Stuck, false,
+                                                       false},
+                                           VerdictCase{"FailedToFire", kbot::Verdict::Failed, true, false},
+                                           VerdictCase{"Missing", kbot::Verdict::Missing, false, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST(BotReport, ARoadListsTheStatesOfEachLevelAndWhereItArrived)
 {
     using S = kest::GameStatus;

@@ -7,9 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
+#include "bot_cli.h"
 #include "bot_fixture.h"
 #include "engine/assets/asset_loader.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/game_main.h"
 #include "hero/kest_player.h"
 
 namespace kbt
@@ -175,6 +179,52 @@ TEST_F(PlayTest, ARunWinsTheLevelOnItsOverScreenAndRecordsTheSteps)
     EXPECT_NE(text.find("\ndrag 540.00 "), std::string::npos);
     EXPECT_NE(text.find("expect-state OverLoading\nexpect-text "), std::string::npos);
     std::filesystem::remove_all(o.recordDir);
+    // The candidate that won saw the same flight as the real run.
+    EXPECT_GT(r.flightSeconds, 0);
+    EXPECT_EQ(r.flightSeconds, r.plan.outcome.flightSeconds);
+}
+
+TEST_F(PlayTest, TheFlightLastsWhatTheLevelTimerCountedDown)
+{
+    BotGame game(1, nullptr, FixtureAssets());
+    kbot::LevelStart start = ReachFixture(game, kPerch);
+    kbot::Evaluator ev(2);
+    kbot::Plan plan = kbot::PlanLevel(start, ev, kbot::PlanOptions{});
+    ASSERT_TRUE(plan.found);
+    kbot::FlightWatch watch(game, kbot::Limits{});
+    std::string error;
+    ASSERT_TRUE(kbot::Fire(game, start, plan.shot, watch, error)) << error;
+    while (!watch.Decided()) game.Wait(1);
+    ASSERT_TRUE(watch.outcome().won);
+    // The level timer starts at the release and takes a second off for every second of game time.
+    const float ticks = float(start.countTime) - game.gm()->tables.taskCfg.curCountTime;
+    ASSERT_GE(ticks, 1) << "the flight should last a second or more";
+    const float frame = 1.0f / 60;
+    EXPECT_GE(watch.outcome().flightSeconds, ticks - frame);
+    EXPECT_LT(watch.outcome().flightSeconds, ticks + 1 + frame);
+}
+
+TEST_F(PlayTest, AStuckRunReportsTheShotItPlayedAndWhatThePlanFound)
+{
+    // A stall limit shorter than her rest after the last kill: the level counts as stuck once the
+    // shot was played.
+    kbot::Evaluator ev(2);
+    kbot::RunOptions o = FixtureRun();
+    o.stallFrames = 20;
+    kbot::LevelReport r = kbot::RunLevel(kRaised, ev, o);
+    ASSERT_EQ(r.verdict, kbot::Verdict::Stuck) << r.why;
+    EXPECT_EQ(r.shots, 1);
+    ASSERT_TRUE(r.plan.found);
+    kbot::BotCommandLine cl;
+    nlohmann::json j = nlohmann::json::parse(kbot::ReportJson(cl, 2, {r}, 1))["levels"][0];
+    EXPECT_EQ(j["result"], "stuck");
+    EXPECT_EQ(j["shot"]["angle"], r.plan.shot.angle);
+    EXPECT_EQ(j["shot"]["power"], r.plan.shot.power);
+    EXPECT_EQ(j["shot"]["delayFrames"], r.plan.shot.delay);
+    EXPECT_EQ(j["shot"]["played"], true);
+    EXPECT_EQ(j["planned"]["won"], true);
+    EXPECT_EQ(j["planned"]["kills"], 1);
+    EXPECT_EQ(j["candidates"], r.plan.candidates);
 }
 
 TEST_F(PlayTest, MissingAndNeverPlayableLevelsAreReportedNotWaitedOn)

@@ -24,6 +24,12 @@ std::string Fixed(double v, int digits)
     return buf;
 }
 
+/// Planning ran and played at least one candidate.
+bool HasPlan(const LevelReport& r)
+{
+    return r.plan.candidates > 0 && r.plan.error.empty();
+}
+
 } // namespace
 
 bool ParseLevels(const std::string& text, std::vector<int>& out, std::string& error)
@@ -203,23 +209,32 @@ std::string ReportJson(const BotCommandLine& cl, int jobs, const std::vector<Lev
         if (r.verdict == Verdict::Won || r.verdict == Verdict::Lost)
         {
             j["stars"] = r.stars;
+            j["touchedWall"] = r.touchedWall;
+        }
+        if (r.verdict == Verdict::Won) j["flightSeconds"] = r.flightSeconds;
+        if (r.shots > 0)
+        {
             j["shots"] = r.shots;
             j["gameSeconds"] = r.gameSeconds;
+        }
+        // Whatever the verdict, what planning found: a stuck or lost level says how close it came.
+        if (HasPlan(r))
+        {
             j["planSeconds"] = r.plan.wallSeconds;
             j["candidates"] = r.plan.candidates;
             j["simulatedFrames"] = r.plan.frames;
             j["firstGuessWon"] = r.plan.firstGuessWon;
-            j["touchedWall"] = r.touchedWall;
             j["shot"] = {{"angle", r.plan.shot.angle},
                          {"power", r.plan.shot.power},
-                         {"delayFrames", r.plan.shot.delay}};
-            // What the chosen shot did in its simulation: how close a lost level came.
+                         {"delayFrames", r.plan.shot.delay},
+                         {"played", r.shots > 0}};
             j["planned"] = {{"won", r.plan.outcome.won},
                             {"kills", r.plan.outcome.kills},
                             {"enemies", r.plan.outcome.enemies},
                             {"miss", r.plan.outcome.miss},
                             {"screenExit", r.plan.outcome.screenExit},
-                            {"dartHit", r.plan.outcome.dartHit}};
+                            {"dartHit", r.plan.outcome.dartHit},
+                            {"flightSeconds", r.plan.outcome.flightSeconds}};
             if (r.plan.outOfTime) j["outOfTime"] = true;
         }
         if (!r.record.empty()) j["record"] = r.record;

@@ -142,6 +142,7 @@ void PlayShot(BotGame& game, const LevelStart& start, const Shot& shot, const Ru
     r.stars = game.gm()->tables.taskCfg.curStarCount;
     r.touchedWall = watch.outcome().touchedWall;
     r.verdict = over->isLose ? Verdict::Lost : Verdict::Won;
+    if (r.verdict == Verdict::Won && watch.outcome().won) r.flightSeconds = watch.outcome().flightSeconds;
 }
 
 LevelReport RunLevel(int level, Evaluator& evaluator, const RunOptions& options)

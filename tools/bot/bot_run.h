@@ -42,8 +42,9 @@ struct LevelReport
     Verdict verdict = Verdict::Failed;
     std::string why; ///< for anything but a win (and a note when the run differed from the plan)
     int stars = 0;
-    int shots = 0;          ///< drags made in the real run
-    double gameSeconds = 0; ///< from choosing the level to its over screen
+    int shots = 0;            ///< drags made in the real run
+    double gameSeconds = 0;   ///< from choosing the level to its over screen
+    double flightSeconds = 0; ///< won: game seconds from the release to the last kill
     Plan plan;
     bool touchedWall = false;             ///< the real flight met a wall before the last kill (see Outcome)
     std::string record;                   ///< the script written, if any

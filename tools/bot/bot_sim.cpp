@@ -262,6 +262,12 @@ void FlightWatch::OnFixedStep()
     restSteps_ = hero->State() == kest::PlayerStatus::Throwing && still ? restSteps_ + 1 : 0;
 }
 
+void FlightWatch::Launched()
+{
+    launchFrame_ = game_.frame();
+    launchTime_ = game_.game().time.time;
+}
+
 bool FlightWatch::PatrolCanReach() const
 {
     kest::KestPlayer* hero = game_.hero();
@@ -285,6 +291,7 @@ bool FlightWatch::Decided()
     kest::KestPlayer* hero = game_.hero();
     kest::KestTaskMgr* mgr = game_.mgr();
     out_.decidedFrame = game_.frame();
+    if (launched()) out_.flightSeconds = game_.game().time.time - launchTime_;
     auto finish = [this, mgr]
     {
         out_.miss = 0;

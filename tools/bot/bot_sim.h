@@ -86,9 +86,11 @@ struct Outcome
     bool rested = false;     ///< came to rest with enemies left and none able to reach her
     bool timedOut = false;   ///< neither decided nor at rest within the limit
     bool touchedWall =
-        false;          ///< met a wall (terrain pushing her sideways) between the launch and the last kill
-    float miss = 0;     ///< closest approach to a surviving enemy, beyond its reach
-    int64_t frames = 0; ///< frames this evaluation ran (the replayed steps included)
+        false;      ///< met a wall (terrain pushing her sideways) between the launch and the last kill
+    float miss = 0; ///< closest approach to a surviving enemy, beyond its reach
+    /// Game seconds (scaled, as the level timer counts them) from the release to the decision.
+    double flightSeconds = 0;
+    int64_t frames = 0;       ///< frames this evaluation ran (the replayed steps included)
     int64_t decidedFrame = 0; ///< instance frame at which it was decided
     std::string error;        ///< the replay did not reach the same aim (the game is not deterministic)
 
@@ -108,8 +110,8 @@ public:
     /// Checks the game after a frame; true once the flight is decided (then outcome() holds).
     bool Decided();
     const Outcome& outcome() const { return out_; }
-    /// Marks the release (the flight limit counts from here).
-    void Launched() { launchFrame_ = game_.frame(); }
+    /// Marks the release (the flight limit and the flight's seconds count from here).
+    void Launched();
     bool launched() const { return launchFrame_ >= 0; }
 
 private:
@@ -121,6 +123,7 @@ private:
     Outcome out_;
     int hook_ = 0;
     int64_t launchFrame_ = -1;
+    double launchTime_ = 0;
     int restSteps_ = 0;
     bool airborne_ = false; ///< she has been off the terrain since the launch
     int startEnemies_ = 0;
