@@ -35,6 +35,15 @@ ke::Vec3 R90(ke::Vec3 v)
     return {-v.y, v.x, v.z};
 }
 
+ke::Vec3 ArcControl(ke::Vec3 a, ke::Vec3 b)
+{
+    const ke::Vec3 mid = (a + b) * 0.5f;
+    ke::Vec3 n = R90((b - mid).Normalized());
+    // A jump goes up and over, from either side.
+    if (n.y < 0) n = n * -1.0f;
+    return mid + n * 5.0f;
+}
+
 ke::Vec3 Arc(ke::Vec3 a, ke::Vec3 m, ke::Vec3 b, float t)
 {
     const ke::Vec3 p = a + (m - a) * t;
@@ -128,8 +137,7 @@ void KestPlayer::Start()
         }
         if (PlayerIn != TransitionKest::Jump) return;
     }
-    const ke::Vec3 mid = (orginPos_ + inSidePoint) * 0.5f;
-    inSideMidPoint = mid + R90((orginPos_ - mid).Normalized()) * 5.0f;
+    inSideMidPoint = ArcControl(inSidePoint, orginPos_);
     JumpingAni = false;
     if (auto* c = m_collider2D.Get()) c->SetEnabled(false);
     transform()->SetPosition(inSidePoint);

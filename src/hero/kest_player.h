@@ -206,6 +206,8 @@ inline float SignOf(float x)
 
 /// Turns `v` 90 degrees counter-clockwise in the screen plane.
 ke::Vec3 R90(ke::Vec3 v);
+/// The control point of a jump from `a` to `b`: 5 units off the middle of the line, on its upper side.
+ke::Vec3 ArcControl(ke::Vec3 a, ke::Vec3 b);
 /// The quadratic Bezier point lerp(lerp(a, m, t), lerp(m, b, t), t).
 ke::Vec3 Arc(ke::Vec3 a, ke::Vec3 m, ke::Vec3 b, float t);
 

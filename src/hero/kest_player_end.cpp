@@ -98,8 +98,7 @@ void KestPlayer::JumpExit(int mode)
 {
     if (ke::Rigidbody2D* body = m_Rigidbody2D.Get()) body->SetBodyType(ke::RigidbodyType2D::Kinematic);
     outSideStartPoint = transform()->position();
-    const ke::Vec3 mid = (outSideStartPoint + outSidePoint) * 0.5f;
-    outSideMidPoint = mid + R90((outSidePoint - mid).Normalized()) * 5.0f;
+    outSideMidPoint = ArcControl(outSideStartPoint, outSidePoint);
     JumpingAni = false;
     if (ke::CapsuleCollider2D* c = m_collider2D.Get()) c->SetEnabled(false);
     if (KestSkin* s = skin.Get(); s && s->animator)

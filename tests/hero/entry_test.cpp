@@ -58,8 +58,10 @@ TEST_F(Entry, AJumpEntryFollowsTheArcOnePointPerFrame)
     KestPlayer* p = hero();
     const ke::Vec3 a = p->inSidePoint, b = p->OrginPos();
     const ke::Vec3 mid = (a + b) * 0.5f;
-    const ke::Vec3 m = mid + R90((b - mid).Normalized()) * 5.0f;
-    EXPECT_NEAR(ke::Distance(p->inSideMidPoint, m), 0, 1e-4);
+    const ke::Vec3 m = p->inSideMidPoint;
+    EXPECT_NEAR(ke::Distance(m, mid), 5, 1e-4);
+    EXPECT_NEAR(ke::Dot(m - mid, b - a), 0, 1e-3) << "square to the line";
+    EXPECT_GT(m.y, mid.y) << "up and over";
     EXPECT_FALSE(p->m_collider2D->enabled());
     ASSERT_TRUE(p->skin);
     const float n = gm().tables.userCfg.PlayerInOutSpeed;
@@ -114,11 +116,13 @@ TEST_P(JumpFacing, JumpsInAndOutFaceTheWayTheyTravel)
     p->outSidePoint = c.to;
     h.RunFrames(5);
     EXPECT_EQ(p->transform()->localScale().x, c.inFacing) << "jumping in";
+    EXPECT_GT(p->inSideMidPoint.y, (c.from.y + p->OrginPos().y) / 2) << "she jumps in up and over";
     ASSERT_TRUE(RunUntil([this] { return CanAim(); }, 3));
     EXPECT_EQ(p->transform()->localScale().x, 1) << "on her stand she looks as the level placed her";
     EventDispatchSync::EventDispatch::Dispatch(EventDispatchSync::EventConst::EndLevel, false);
     h.RunFrames(5);
     EXPECT_EQ(p->transform()->localScale().x, c.outFacing) << "jumping out";
+    EXPECT_GT(p->outSideMidPoint.y, (p->outSideStartPoint.y + c.to.y) / 2) << "she jumps out up and over";
 }
 
 INSTANTIATE_TEST_SUITE_P(
