@@ -3,6 +3,7 @@
 #include "engine/app/script.h"
 #include "engine/core/game.h"
 #include "engine/core/text_format.h"
+#include "framework/timer_manager.h"
 #include "game/game_main.h"
 #include "interfaces/flow_screens.h"
 
@@ -35,12 +36,23 @@ bool StartLevel(GameMode mode, int levelNumber, std::string& why)
                          count, levelNumber);
         return false;
     }
-    int index = levelNumber - 1;
+    const GameStatus now = gm->gameStatus();
+    const bool live = now != GameStatus::Hall && now != GameStatus::None;
+    if (live)
+    {
+        // As the level list does inside a level: the level in play is torn down through its over state,
+        // so none of its screens or timers outlives it.
+        gm->scene().time().timeScale = 1;
+        if (auto* timers = TimerCountDown::TimerManager::Instance()) timers->ClearAllTimer();
+        if (mode != gm->gameMode) gm->SwitchToGameStatus(*OverStateOf(gm->gameMode), true);
+    }
+    const int index = levelNumber - 1;
     if (mode == GameMode::Main) gm->tables.taskCfg.SetCurrentTaskIndex(index);
     if (mode == GameMode::FBmode) gm->tables.taskCfg_FB.SetCurrentTaskIndex_FB(index);
     if (mode == GameMode::YWDmode) gm->tables.taskCfg_YWD.SetCurrentTaskIndex_YWD(index);
     gm->gameMode = mode;
-    gm->SwitchToGameStatus(*loading);
+    // Within the mode its over state reloads the chosen level; from the hall the loading state loads it.
+    gm->SwitchToGameStatus(live && gm->gameStatus() != GameStatus::Hall ? *OverStateOf(mode) : *loading);
     if (gm->UIMgr)
     {
         gm->UIMgr->CloseByPath(ui_paths::UITask);

@@ -7,6 +7,7 @@
 #include "framework/timer_manager.h"
 #include "game/start_level.h"
 #include "hero/kest_player.h"
+#include "input/ui_mouse_ctrl.h"
 #include "interfaces/flow_screens.h"
 #include "interfaces/simple_msg.h"
 #include "items/gold_item.h"
@@ -138,16 +139,25 @@ TEST_F(LevelLogicTest, ReplayThroughOverReloadsTheSameLevelAndKeepsNoTimer)
     EXPECT_TRUE(!timers || timers->TimerList.empty());
 }
 
-TEST_F(LevelLogicTest, ALevelChosenAgainRemovesTheLevelOfTheLogicItReplaces)
+TEST_F(LevelLogicTest, ALevelChosenInsideALevelTearsThatLevelDownFirst)
 {
     Boot();
     StartAndPlay(1);
     ke::Ref<ke::GameObject> first(logic()->TaskMgrObject());
+    ke::Ref<kest::KestPlayer> firstHero(hero());
+    states.clear();
     std::string why;
-    ASSERT_TRUE(kest::StartLevel(kest::GameMode::Main, 2, why)) << why; // from Play to Loading, no Over
+    ASSERT_TRUE(kest::StartLevel(kest::GameMode::Main, 2, why)) << why;
     h.RunFrames(1);
     EXPECT_FALSE(first);
     EXPECT_EQ(logic()->taskCfg, &table().taskStructs[1]);
+    EXPECT_EQ(states, (std::vector<GameStatus>{GameStatus::Over, GameStatus::Loading}));
+    // Nothing of the first level lives on: the drag screen she aims with is the new hero's.
+    ASSERT_TRUE(RunUntil([this] { return CanAim(); }, 5));
+    auto* drag = dynamic_cast<kest::UIMouseCtrl*>(gm().UIMgr->GetUIByPath(kest::hero_paths::UIMouseCtrl));
+    ASSERT_NE(drag, nullptr);
+    EXPECT_FALSE(firstHero);
+    EXPECT_EQ(drag->m_Player.Get(), hero());
 }
 
 TEST_F(LevelLogicTest, AnEffectGoesBackToThePoolAfterTwoSecondsOrIsDestroyedWithoutOne)
