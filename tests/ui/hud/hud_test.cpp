@@ -224,10 +224,10 @@ TEST_F(HudTest, TheKeysShowInTheHudAndTheNewOnePops)
 {
     Boot();
     gm().tables.userCfg.SetKey(1);
-    StartAndPlay(3); // the key level
+    StartAndPlay(3);
     ke::GameObject* row = hud()->keysRow.Get();
     ASSERT_NE(row, nullptr);
-    EXPECT_TRUE(row->activeInHierarchy());
+    EXPECT_TRUE(row->activeInHierarchy()) << "a key is held: the row shows";
     auto slot = [&](int i) { return row->transform()->GetChild(i)->gameObject()->GetComponent<ke::Image>(); };
     EXPECT_EQ(slot(0)->sprite.get(), hud()->keyOnSP.get());
     EXPECT_EQ(slot(1)->sprite.get(), hud()->keyOffSP.get());
@@ -260,6 +260,19 @@ TEST_F(HudTest, TheKeysShowInTheHudAndTheNewOnePops)
     EXPECT_FLOAT_EQ(slot(1)->transform()->localScale().x, 1.0f);
     EXPECT_FLOAT_EQ(slot(0)->transform()->localScale().x, 1.0f);
     EXPECT_FALSE(ref) << "the display stays under her";
+}
+
+TEST_F(HudTest, TheKeyRowShowsEmptyInALevelWithAKeyToFind)
+{
+    Boot();
+    gm().tables.userCfg.SetKey(0);
+    table().taskStructs[1].hasKey = true;
+    StartAndPlay(2);
+    EXPECT_TRUE(hud()->keysRow->activeInHierarchy());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(
+            hud()->keysRow->transform()->GetChild(i)->gameObject()->GetComponent<ke::Image>()->sprite.get(),
+            hud()->keyOffSP.get());
 }
 
 TEST_F(HudTest, TheKeyRowHidesInALevelWithoutAKeyWhenNoneIsHeld)
