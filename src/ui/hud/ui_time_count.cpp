@@ -60,20 +60,19 @@ void UITimeCount::ShowSeconds()
 {
     ke::Image* ring = imageLoding.Get();
     ke::Text* text = secondsText.Get();
+    ke::Outline* edge = text ? text->GetComponent<ke::Outline>() : nullptr;
     if (!colorsTaken_)
     {
         colorsTaken_ = true;
         if (ring) ringColor_ = ring->color;
-        if (text) textColor_ = text->color;
+        if (edge) edgeColor_ = edge->effectColor;
     }
     const int left = SecondsLeft();
     const bool danger = left <= kDangerSeconds;
     const ke::Color red = ke::Color::Hex(0xE63946);
-    if (text)
-    {
-        text->text = ke::FormatInt(left);
-        text->color = danger ? red : textColor_;
-    }
+    if (text) text->text = ke::FormatInt(left);
+    // The number stays white (red on the dark face read poorly); its outline and the ring turn red.
+    if (edge) edge->effectColor = danger ? red : edgeColor_;
     if (ring) ring->color = danger ? ke::Color(red.r, red.g, red.b, ringColor_.a) : ringColor_;
 }
 

@@ -1,7 +1,7 @@
 // UITimeCount: the countdown ring that follows the hero on screen from her launch on, with the seconds
 // left written in it. It is what the player reads while she waits after a missed shot (the HUD's own
-// timer hides at the first drag): the eye is on her. In the last kDangerSeconds the ring and the number
-// turn danger red.
+// timer hides at the first drag): the eye is on her. In the last kDangerSeconds the ring and the
+// number's outline turn danger red.
 #pragma once
 
 #include "engine/core/math.h"
@@ -27,7 +27,7 @@ inline constexpr const char* kUITimeCountPath = "Assets/KestGame/Resources/Game/
 class UITimeCount : public ZevBasic::UI::UIBase, public ITimeCount
 {
 public:
-    /// Seconds left from which the ring and its number are drawn in danger red.
+    /// Seconds left from which the ring and the number's outline are drawn in danger red.
     static constexpr int kDangerSeconds = 3;
 
     ke::Ref<ke::Image> imageLoding;          ///< the countdown ring
@@ -55,7 +55,7 @@ private:
 
     ke::Ref<IGameMain> gm_;
     ke::Color ringColor_{};
-    ke::Color textColor_{};
+    ke::Color edgeColor_{};
     bool colorsTaken_ = false;
 };
 

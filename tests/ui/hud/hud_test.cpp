@@ -156,7 +156,9 @@ TEST_F(HudTest, TheRingThatFollowsHerShowsTheSecondsLeftAndTurnsRedAtTheEnd)
     ASSERT_NE(ring, nullptr);
     ASSERT_NE(ring->secondsText.Get(), nullptr) << "the ring has no number";
     EXPECT_EQ(ring->secondsText->text, std::to_string(total));
-    const ke::Color calm = ring->secondsText->color;
+    auto* edge = ring->secondsText->GetComponent<ke::Outline>();
+    ASSERT_NE(edge, nullptr);
+    const ke::Color calm = edge->effectColor;
     h.RunSeconds(1.1);
     EXPECT_EQ(ring->secondsText->text, std::to_string(total - 1));
     EXPECT_TRUE(ring->secondsText->gameObject()->activeInHierarchy());
@@ -164,8 +166,9 @@ TEST_F(HudTest, TheRingThatFollowsHerShowsTheSecondsLeftAndTurnsRedAtTheEnd)
     table().curCountTime = 3;
     ring->OnUpdateTimer(3);
     EXPECT_EQ(ring->secondsText->text, "3");
-    EXPECT_EQ(ring->secondsText->color, ke::Color::Hex(0xE63946));
-    EXPECT_NE(calm, ring->secondsText->color);
+    EXPECT_EQ(edge->effectColor, ke::Color::Hex(0xE63946));
+    EXPECT_EQ(ring->imageLoding->color.r, ke::Color::Hex(0xE63946).r);
+    EXPECT_NE(calm, edge->effectColor);
 }
 
 TEST_F(HudTest, ReplayPulsesOnceSheHasLandedWithEnemiesLeft)
