@@ -137,7 +137,9 @@ ke::Routine UIOver::IEOver()
     if (TaskStruct* row = table.GetCurrentTaskCfg(); row && row->startCount() < table.curStarCount)
         row->SetStartCount(table.curStarCount);
 
-    bool fbUnlocked = IsModeUnlocked(GameMode::FBmode);
+    // The next mode's progress shows only while it is still to unlock and can be played in this build
+    // (the hall's rule): a mode without levels shows no progress and no GO!, and nothing is stored for it.
+    bool noProgress = IsModeUnlocked(GameMode::FBmode) || !gm_->IsModePlayable(GameMode::FBmode);
     auto comingSoon = [this]
     {
         SetActive(NoMode, true);
@@ -146,7 +148,7 @@ ke::Routine UIOver::IEOver()
 
     if (isLose)
     {
-        if (fbUnlocked)
+        if (noProgress)
             comingSoon();
         else
             ShowProgress();
@@ -154,7 +156,7 @@ ke::Routine UIOver::IEOver()
         ShowGroup(2, true);
         co_return;
     }
-    if (fbUnlocked || table.BiggestLevel() + 1 > kProgressLastLevel)
+    if (noProgress || table.BiggestLevel() + 1 > kProgressLastLevel)
     {
         comingSoon();
         co_await ShowContinue();
@@ -303,7 +305,7 @@ void UIOver::OnADSkipBack()
         span && taskMgr && !counted)
         span->SetKilledNumberNow(SaturatingAdd(span->killedNumberNow(), taskMgr->enemyListCount_notBoss));
     t.taskCfg.SetCurrentTaskIndex(index + 1);
-    SetPercent(std::min(percent() + kProgressStep, 100));
+    if (gm.IsModePlayable(GameMode::FBmode)) SetPercent(std::min(percent() + kProgressStep, 100));
 
     GameStatus next = GameStatus::Over;
     if (taskMgr && taskMgr->isWeaponKeys())
