@@ -46,7 +46,7 @@ void UIHall::Awake()
 
 int UIHall::LevelNumber() const
 {
-    return gm_->tables.taskCfg.CurrentTaskIndex() + 1;
+    return gm_->tables.taskCfg.PlayedTaskIndex() + 1;
 }
 
 // [SECTION] Start-up and close
@@ -58,7 +58,7 @@ void UIHall::Start()
     OnUpdateGoldText();
     if (ke::Text* t = timeTex.Get())
     {
-        TaskStruct* row = gm.tables.taskCfg.GetCurrentTaskCfg();
+        TaskStruct* row = gm.tables.taskCfg.GetPlayedTaskCfg();
         t->text = ke::FormatInt(row ? row->countTime : 0);
     }
     RefreshCountSlider(0);
@@ -66,7 +66,7 @@ void UIHall::Start()
     if (ke::GameObject* row = keysRow.Get())
     {
         // The row shows in a level that has a key to find, and whenever a key is held.
-        TaskStruct* level = gm.tables.taskCfg.GetCurrentTaskCfg();
+        TaskStruct* level = gm.tables.taskCfg.GetPlayedTaskCfg();
         row->SetActive(gm.tables.userCfg.Key() > 0 || (level && level->hasKey && !level->isKeyOut()));
     }
     Subscribe();
@@ -216,7 +216,7 @@ void UIHall::OnUpdateTimer(int)
 {
     TaskCfg& table = gm_->tables.taskCfg;
     if (ke::Text* t = timeTex.Get()) t->text = ke::FormatGeneral(table.curCountTime, 7);
-    TaskStruct* row = table.GetCurrentTaskCfg();
+    TaskStruct* row = table.GetPlayedTaskCfg();
     if (ke::Image* fill = imageLoding.Get(); fill && row && row->countTime > 0)
         tw::FillAmount(fill, table.curCountTime / float(row->countTime), 0.5f);
 }

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "engine/core/game.h"
+#include "engine/core/text_format.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/ui/text_format.h"
 #include "engine/ui/ui_tweens.h"
 #include "framework/mono_behavier_ex.h"
 #include "hero/kest_player.h"
@@ -90,7 +90,7 @@ void UITimeCount::OnUpdateTimer(int)
         return;
     }
     TaskCfg& table = gm_->tables.taskCfg;
-    TaskStruct* row = table.GetCurrentTaskCfg();
+    TaskStruct* row = table.GetPlayedTaskCfg();
     if (row && row->countTime > 0)
         ke::tween::FillAmount(ring, table.curCountTime / float(row->countTime), 0.5f);
     ShowSeconds();

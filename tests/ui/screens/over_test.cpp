@@ -89,6 +89,7 @@ TEST_F(OverTest, TheFirstFrameOfTheOverScreenIsAlreadyFilled)
     // start-up writes the level, hides the loss decoration and the buttons until their turn.
     table().SetBiggestLevel(9);
     table().SetCurrentTaskIndex(4);
+    table().MarkPlayed(); // as its loading would
     auto* logic = h.scene().CreateObject("ScoredLevel")->AddComponent<ScoredLevel>();
     logic->result.PlayTimice = 0;
     gm().GameLogic = logic;
