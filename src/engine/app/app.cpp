@@ -61,7 +61,11 @@ App::App(AppOptions options) : options_(std::move(options))
     if (!options_.headless)
     {
         AudioDevice& audio = game_->Service<AudioDevice>();
-        if (audio.OpenSdl()) std::printf("audio: %s\n", audio.Describe().c_str());
+        if (audio.OpenSdl())
+        {
+            std::printf("audio: %s\n", audio.Describe().c_str());
+            std::fflush(stdout);
+        }
     }
 }
 
