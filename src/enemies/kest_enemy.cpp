@@ -82,7 +82,11 @@ void KestEnemy::Start()
 
 void KestEnemy::Update()
 {
-    if (status != EnemyStatus::None || !EnemyCanMove) return;
+    if (status == EnemyStatus::None && EnemyCanMove) Patrol();
+}
+
+void KestEnemy::Patrol()
+{
     float step = userCfg().EnemySpeed * scene().time().deltaTime;
     ke::Vec3 to = AToB ? posB : posA;
     ke::Vec3 at = transform()->position();

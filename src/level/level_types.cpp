@@ -4,6 +4,7 @@
 
 #include "engine/assets/registry.h"
 #include "level/game_logic.h"
+#include "level/game_logic_fb.h"
 #include "level/parsystem_res.h"
 
 namespace kest
@@ -19,6 +20,7 @@ void RegisterLevelTypes()
                        r.Register<GameLogic>(kGameLogicName)
                            .Field("canTimeCount", &GameLogic::canTimeCount)
                            .Field("isFirstOpenThisTask", &GameLogic::isFirstOpenThisTask);
+                       r.Register<GameLogic_FB>(kGameLogicName_FB);
                        r.Register<ParsystemRes>("ParsystemRes").Inherit<ZevBasic::Common::ResMonoBase>();
                    });
 }
