@@ -78,8 +78,7 @@ void UIMouseCtrl_FB::OnBeginDrag(const ke::PointerEventData& e)
 {
     if (!Playing()) return;
     pointerId_ = e.pointerId;
-    // The drag begins past the threshold: the anchor is where the finger went down.
-    anchorScreen_ = e.pressPosition;
+    anchorScreen_ = e.position;
     if (ke::SpriteRenderer* jp = joyPoint.Get()) jp->transform()->SetPosition(WorldAt(anchorScreen_));
     lineFollow = true;
     Follow(e.position);
