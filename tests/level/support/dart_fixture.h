@@ -18,12 +18,12 @@ namespace klt
 {
 
 /// 1-based rows of the dart fixture table (support/dart_assets).
-enum DartLevel
+enum DartRow
 {
     kStraight1 = 1, ///< one enemy straight across from her (0 degrees), one dart
     kBounce = 2,    ///< a pillar hides the enemy; off the ceiling at about 61.5 degrees; two darts
     kNoDart = 3,    ///< the straight level with no dart at all
-    kTwo = 4,       ///< one enemy straight across, one on a shelf above; three darts
+    kTwo = 4,       ///< one enemy straight across (0 degrees), one on a shelf (36 degrees); three darts
     kKeyed = 5,     ///< the straight level with a key, three darts
     kJumpIn = 6,    ///< the straight level entered and left by a jump, two darts
 };
