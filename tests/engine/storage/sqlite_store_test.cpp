@@ -371,4 +371,34 @@ TEST(DefaultDataDir, FollowsXdgThenHome)
     }
 }
 
+// Without a folder to keep the store in, the reason names what is missing (the program then keeps the
+// run's data in memory).
+TEST(DefaultDataDir, NamesWhatIsMissingWhenNoFolderIsKnown)
+{
+    struct Case
+    {
+        const char* xdg;
+        const char* home;
+        const char* account;
+        const char* expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "/home/acct", "/home/acct/.local/share/kest", ""},
+        {nullptr, "rel", "/home/acct", "/home/acct/.local/share/kest", ""},
+        {nullptr, nullptr, nullptr, "",
+         "XDG_DATA_HOME is not set, HOME is not set and the account has no home folder"},
+        {"", "", "", "", "XDG_DATA_HOME is not set, HOME is not set and the account has no home folder"},
+        {"data", "home", nullptr, "",
+         "XDG_DATA_HOME is not an absolute path ('data'), HOME is not an absolute path ('home') and the "
+         "account has no home folder"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string why;
+        EXPECT_EQ(ke::DataDirFrom(c.xdg, c.home, c.account, &why), c.expected) << c.why;
+        EXPECT_EQ(why, c.why);
+    }
+}
+
 } // namespace
