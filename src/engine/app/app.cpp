@@ -86,7 +86,8 @@ int App::Run()
 {
     GameScope scope(*game_);
     int64_t limit = options_.frames;
-    if (options_.seconds >= 0)
+    // A time too long to count in frames sets no limit of its own; it never lifts the frame limit.
+    if (options_.seconds >= 0 && options_.seconds <= kMaxRunSeconds)
     {
         int64_t f = int64_t(std::ceil(options_.seconds / Time::kFrameDelta - 1e-6));
         limit = limit < 0 ? f : std::min(limit, f);
