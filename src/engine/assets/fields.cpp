@@ -108,7 +108,9 @@ bool FieldTraits<Quat>::Parse(const Json& j, Quat& v, ParseContext& c)
 {
     if (j.is_number())
     {
-        v = Quat::Euler(0, 0, j.get<float>());
+        float z = 0;
+        if (!ParseField(j, z, c)) return false;
+        v = Quat::Euler(0, 0, z);
         return true;
     }
     float f[3] = {0, 0, 0};

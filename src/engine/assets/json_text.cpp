@@ -24,18 +24,18 @@ public:
 
     explicit DocumentBuilder(Json& root) : root_(root) {}
 
-    bool null() { return Put(nullptr) != nullptr; }
-    bool boolean(bool v) { return Put(v) != nullptr; }
-    bool number_integer(number_integer_t v) { return Put(v) != nullptr; }
-    bool number_unsigned(number_unsigned_t v) { return Put(v) != nullptr; }
+    bool null() { return Value(nullptr); }
+    bool boolean(bool v) { return Value(v); }
+    bool number_integer(number_integer_t v) { return Value(v); }
+    bool number_unsigned(number_unsigned_t v) { return Value(v); }
     bool number_float(number_float_t v, const string_t& text)
     {
         // Every number the engine reads with a fraction or an exponent lands in a float.
         if (!(std::fabs(v) <= FLT_MAX)) return Fail(Str("number ", text, " is beyond the range of a float"));
-        return Put(v) != nullptr;
+        return Value(v);
     }
-    bool string(string_t& v) { return Put(std::move(v)) != nullptr; }
-    bool binary(binary_t& v) { return Put(std::move(v)) != nullptr; }
+    bool string(string_t& v) { return Value(std::move(v)); }
+    bool binary(binary_t& v) { return Value(std::move(v)); }
     bool start_object(size_t) { return Open(Json::object()); }
     bool key(string_t& k)
     {
@@ -88,6 +88,13 @@ private:
             errorPath_ = PathHere();
         }
         return false;
+    }
+
+    template <class V>
+    bool Value(V&& v)
+    {
+        Put(std::forward<V>(v));
+        return true;
     }
 
     template <class V>

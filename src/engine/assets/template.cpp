@@ -24,7 +24,7 @@ public:
         int root = CompileNode(j, -1);
         roots_.pop_back();
         if (root != 0 || !c_.ok() || !ResolveSelectors()) return false;
-        for (int d : depth_) t_.depth_ = std::max(t_.depth_, d + 1);
+        for (int l : levels_) t_.depth_ = std::max(t_.depth_, l);
         return true;
     }
     const std::string& error() const { return c_.error; }
@@ -39,27 +39,27 @@ public:
 private:
     int NewNode(int parent)
     {
-        if (!CheckDepth(parent, 1)) return -1;
+        if (!FitsDepth(parent, 1)) return -1;
         t_.nodes_.push_back({});
         t_.nodes_.back().parent = parent;
         t_.nodes_.back().where = Str(c_.file, ": ", c_.path.empty() ? "/" : c_.path);
-        AddToTree(parent, 1);
+        AddToTree(parent);
         return int(t_.nodes_.size()) - 1;
     }
 
-    /// Records the last node made as a child of `parent`, `depth` levels below it.
-    void AddToTree(int parent, int depth)
+    /// Records the last node made as a child of `parent` (-1 for the root).
+    void AddToTree(int parent)
     {
         children_.emplace_back();
-        depth_.push_back(parent >= 0 ? depth_[size_t(parent)] + depth : depth - 1);
+        levels_.push_back(parent >= 0 ? levels_[size_t(parent)] + 1 : 1);
         if (parent >= 0) children_[size_t(parent)].push_back(int(t_.nodes_.size()) - 1);
     }
 
-    /// Objects nested deeper than kMaxTemplateDepth are refused: the scene walks its trees recursively.
-    bool CheckDepth(int parent, int extra)
+    /// Whether `levels` more levels of objects fit under `parent`: deeper trees are refused, since the
+    /// scene walks its trees recursively.
+    bool FitsDepth(int parent, int levels)
     {
-        int depth = (parent >= 0 ? depth_[size_t(parent)] + 1 : 0) + extra - 1;
-        if (depth < kMaxTemplateDepth) return true;
+        if ((parent >= 0 ? levels_[size_t(parent)] : 0) + levels <= kMaxTemplateDepth) return true;
         return c_.Fail(Str("objects nest deeper than ", kMaxTemplateDepth, " levels"));
     }
 
@@ -220,7 +220,7 @@ private:
             t_.nested_.push_back(nested.shared());
         }
         const Template& src = *t_.nested_.back();
-        if (!CheckDepth(parent, src.depth())) return -1;
+        if (!FitsDepth(parent, src.depth())) return -1;
         int base = int(t_.nodes_.size());
         int selBase = int(t_.selectors_.size());
         for (const TemplateNode& n : src.nodes())
@@ -249,7 +249,7 @@ private:
             }
             const int parentIndex = copy.parent;
             t_.nodes_.push_back(std::move(copy));
-            AddToTree(parentIndex, 1);
+            AddToTree(parentIndex);
         }
         for (const RefSelector& s : src.selectors())
         {
@@ -367,7 +367,7 @@ private:
     ParseContext c_;
     std::vector<int> roots_;
     std::vector<std::vector<int>> children_;
-    std::vector<int> depth_; // of each node below the root (the root is 0)
+    std::vector<int> levels_; // of each node: 1 for the root, 2 for its children...
 };
 
 std::unique_ptr<Template> Template::FromJson(const Json& j, AssetLoader& loader, const std::string& file,
