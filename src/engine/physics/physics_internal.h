@@ -20,9 +20,9 @@ constexpr float kPhysicsLimit = 1e5f;
 /// be refused), and one beyond ±kPhysicsLimit is clamped to it. Either is logged the first time only
 /// (`reported`), naming the object and `what`.
 bool CheckPhysicsValue(const Component& owner, const char* what, float& v, bool& reported);
+bool CheckPhysicsValue(const Component& owner, const char* what, Vec2& v, bool& reported);
 /// The registered name of the component's type ("BoxCollider2D"), for messages.
 std::string TypeName(const Component& c);
-bool CheckPhysicsValue(const Component& owner, const char* what, Vec2& v, bool& reported);
 
 /// A transform's pose in the xy plane.
 struct Pose2
