@@ -49,6 +49,7 @@ struct LevelReport
     bool touchedWall = false;             ///< the real flight met a wall before the last kill (see Outcome)
     std::string record;                   ///< the script written, if any
     std::string screenshot;               ///< the picture written, if any
+    bool outputFailed = false;            ///< a script or picture asked for could not be written (see why)
     std::vector<kest::GameStatus> states; ///< played through the screens: the states it passed
 };
 
