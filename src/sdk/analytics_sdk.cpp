@@ -89,13 +89,16 @@ void AnalyticsSdk::Poll()
     for (auto& fn : callbacks) fn();
 }
 
-void AnalyticsSdk::FinishInit()
+void AnalyticsSdk::WaitUntilReady()
 {
     if (!started_ || closed_) return;
-    {
-        std::unique_lock lk(m_);
-        done_.wait(lk, [this] { return writerInitDone_; });
-    }
+    std::unique_lock lk(m_);
+    done_.wait(lk, [this] { return writerInitDone_; });
+}
+
+void AnalyticsSdk::FinishInit()
+{
+    WaitUntilReady();
     Poll();
 }
 

@@ -62,7 +62,9 @@ public:
     /// Runs on the game's thread every frame: completes initialisation once the writer is done, and logs
     /// the faults of the workers (each once).
     void Poll();
-    /// Waits for the writer's initialisation, then as Poll. @warning blocks; for quitting and tests.
+    /// Waits until the writer has initialised; the next Poll completes initialisation. @warning blocks.
+    void WaitUntilReady();
+    /// WaitUntilReady, then Poll. @warning blocks; for quitting.
     void FinishInit();
 
     // [SECTION] Records (refused, with one warning, before initialisation and after Close)
