@@ -1,6 +1,7 @@
 #include "main/cli.h"
 
 #include "data/game_enums.h"
+#include "sdk/analytics_url.h"
 
 #include <charconv>
 #include <cstdint>
@@ -140,6 +141,14 @@ const std::vector<Option>& Options()
          [](CommandLine& c, const std::string&, std::string&) { return c.trace = true; }},
         {"--no-ad", nullptr, "no adverts: video rewards are granted at once",
          [](CommandLine& c, const std::string&, std::string&) { return c.noAD = true; }},
+        {"--analytics-url", "URL",
+         "POST the analytics events to URL too (https; http only to 127.0.0.1, localhost, [::1])",
+         [](CommandLine& c, const std::string& v, std::string& e)
+         {
+             if (ksdk::CheckCollectorUrl(v, e)) return c.analyticsUrl = v, true;
+             e = "--analytics-url: " + e;
+             return false;
+         }},
         {"--log-mask", "HEX", "game log channels to print, e.g. 0x80000000",
          [](CommandLine& c, const std::string& v, std::string& e)
          {

@@ -6,6 +6,7 @@
 #include "main/cli.h"
 
 #ifdef KEST_WITH_GAME
+#include "analytics/analytics_install.h"
 #include "game/game_main.h"
 #include "game/game_start.h"
 #include "game/start_level.h"
@@ -32,6 +33,10 @@ static bool StartGame(ke::App& app, const kest::CommandLine& cl)
             a.RequestQuit(2);
         };
     }
+    // The events go beside the saved data (in memory when the run keeps its data there).
+    ksdk::AnalyticsSettings analytics = kest::AnalyticsSettingsFor(app.game());
+    analytics.collectorUrl = cl.analyticsUrl;
+    kest::InstallAnalytics(app.game(), analytics);
     ke::GameObject* scene = kest::LoadGameScene();
     if (!scene) return false;
     // The controller starts in the first frame, so the switch is in place before any screen reads it.

@@ -115,3 +115,24 @@ TEST(CommandLine, ValuesOutOfRangeAreOneLineErrors)
     EXPECT_EQ(edge.app.seconds, 1e7);
     EXPECT_EQ(edge.capture.everySeconds, 1e-3);
 }
+
+TEST(CommandLine, TheAnalyticsCollectorIsHttpsOrOnThisMachineAndItsSecretsAreNotEchoed)
+{
+    kest::CommandLine ok;
+    std::string err;
+    ASSERT_TRUE(kest::ParseCommandLine({"--analytics-url", "http://127.0.0.1:8123/events"}, ok, err)) << err;
+    EXPECT_EQ(ok.analyticsUrl, "http://127.0.0.1:8123/events");
+    ASSERT_TRUE(kest::ParseCommandLine({"--analytics-url=https://collector.example.com/e"}, ok, err)) << err;
+    EXPECT_EQ(ok.analyticsUrl, "https://collector.example.com/e");
+    for (const char* bad :
+         {"http://collector.example.com/e", "http://kest:hunter2@example.com/e?key=abc", ""})
+    {
+        kest::CommandLine c;
+        std::string e;
+        EXPECT_FALSE(kest::ParseCommandLine({"--analytics-url", bad}, c, e)) << bad;
+        EXPECT_NE(e.find("--analytics-url"), std::string::npos) << e;
+        EXPECT_EQ(e.find('\n'), std::string::npos);
+        EXPECT_EQ(e.find("hunter2"), std::string::npos) << e;
+        EXPECT_EQ(e.find("abc"), std::string::npos) << e;
+    }
+}

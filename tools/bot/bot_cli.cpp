@@ -133,6 +133,10 @@ bool ParseBotCommandLine(const std::vector<std::string>& args, BotCommandLine& o
         {
             if (!value(out.screenshotDir)) return false;
         }
+        else if (a == "--events")
+        {
+            if (!value(out.eventsFile)) return false;
+        }
         else
             return error = "unknown option '" + a + "' (see kest-bot --help)", false;
     }
@@ -174,6 +178,8 @@ std::string BotHelpText()
            "  --json                the report as JSON\n"
            "  --record DIR          write DIR/level_NN.script for each won level (kest --script replays it)\n"
            "  --screenshots DIR     write DIR/level_NN.png at each level's decisive moment\n"
+           "  --events FILE         append the analytics events of the real runs (not the planner's) to\n"
+           "                        FILE, one JSON line each, as the game writes events.jsonl\n"
            "  --through-ui          play from the hall of a fresh profile as a player does: the start\n"
            "                        button, each level, the over screen's continue button, until the\n"
            "                        level after the last can be aimed; --levels must be 1-N. Reports\n"

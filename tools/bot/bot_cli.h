@@ -19,6 +19,7 @@ struct BotCommandLine
     int jobs = 0;           ///< 0: the machine's cores
     std::string recordDir;
     std::string screenshotDir;
+    std::string eventsFile; ///< --events: the real runs' analytics events
     bool throughUi = false; ///< play from the hall, through the screens
     bool help = false;
 };

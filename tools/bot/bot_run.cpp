@@ -15,6 +15,8 @@
 #include "tasks/kest_task_mgr.h"
 #include "ui/screens/ui_over.h"
 
+#include "bot_events.h"
+
 namespace kbot
 {
 
@@ -155,6 +157,7 @@ LevelReport RunLevel(int level, Evaluator& evaluator, const RunOptions& options)
     LevelReport r;
     r.level = level;
     BotGame game(options.seed, nullptr, options.assets);
+    RecordEvents(game, options.eventsFile);
     LevelStart start;
     start.seed = options.seed;
     start.assets = options.assets;

@@ -21,6 +21,7 @@ struct RunOptions
     PlanOptions plan;
     std::string recordDir;     ///< write level_NN.script for each won level here
     std::string screenshotDir; ///< write level_NN.png at the decisive moment here
+    std::string eventsFile;    ///< append the real runs' analytics events here
     int stallFrames = 10 * 60; ///< frames without any change before a level counts as stuck
     int overSeconds = 20;      ///< seconds past the level timer for the over screen to come
 };

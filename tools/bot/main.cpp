@@ -40,6 +40,7 @@ int main(int argc, char** argv)
     options.plan.maxSeconds = cl.maxSeconds;
     options.recordDir = cl.recordDir;
     options.screenshotDir = cl.screenshotDir;
+    options.eventsFile = cl.eventsFile;
     std::vector<kbot::LevelReport> reports;
     kbot::RoadReport road;
     if (cl.throughUi)
