@@ -1,5 +1,6 @@
 #include "main/register_types.h"
 
+#include "ad/ad_classes.h"
 #include "enemies/enemy_types.h"
 #include "engine/app/app.h"
 #include "framework/framework_types.h"
@@ -23,6 +24,7 @@ void RegisterAllTypes()
     ZevBasic::RegisterFrameworkTypes();
     ZevBasic::UI::RegisterUiManagerTypes();
     RegisterInterfaceTypes();
+    ZevBasic::AD::RegisterADTypes();
     RegisterItemTypes();
     RegisterEnemyTypes();
     RegisterHeroTypes();
