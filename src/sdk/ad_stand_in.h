@@ -117,7 +117,7 @@ public:
     int creative() const { return creative_; }
     /// Banners: at the top, and the strip's height in logical pixels.
     bool top = false;
-    float bannerHeight = 150;
+    float bannerHeight = 131;
 
     /// The player closed the full-screen view (its close button).
     void OnViewClosed();

@@ -25,11 +25,12 @@ enum class AdPosition
     Bottom,
 };
 
-/// A banner size: the adaptive full-width banner of a portrait phone is 150 logical pixels high.
+/// A banner size. The adaptive full-width banner of a portrait phone is 50 units high: 131 logical
+/// pixels of the 1080-wide screen.
 struct AdSize
 {
-    float height = 150;
-    static AdSize AdaptiveFullWidth() { return {150}; }
+    float height = 131;
+    static AdSize AdaptiveFullWidth() { return {131}; }
 };
 
 /// The notifications of a full-screen advert or a banner (each on the network's thread).
