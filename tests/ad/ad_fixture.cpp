@@ -119,4 +119,19 @@ bool AdTest::RunUntil(const std::function<bool()>& done, double seconds)
     return done();
 }
 
+void AdTest::WatchAndClose()
+{
+    ASSERT_NE(FullScreen(), nullptr) << "no advert is showing";
+    ASSERT_TRUE(RunUntil([this] { return ui.IsActive("ADStandIn_Close"); }, 30)) << "the countdown never ended";
+    ASSERT_TRUE(ui.Click("ADStandIn_Close"));
+    Run(0.1);
+}
+
+bool AdTest::LoggedAD(const std::string& line) const
+{
+    for (const ke::LogRecord& r : const_cast<kt::Harness&>(h).log().records())
+        if (r.channel == ZevBasic::XDebug::kADChannel && r.text.find(line) != std::string::npos) return true;
+    return false;
+}
+
 } // namespace kat

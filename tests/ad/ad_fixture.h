@@ -15,6 +15,7 @@
 #include "interfaces/game_parts.h"
 #include "sdk/ad_stand_in.h"
 #include "support/harness.h"
+#include "support/ui_driver.h"
 
 namespace kat
 {
@@ -54,8 +55,16 @@ protected:
     std::vector<std::string> results;
     std::string LastResult() const { return results.empty() ? "" : results.back(); }
 
+    /// The full-screen advert showing, if any.
+    ke::GameObject* FullScreen() const { return net->fullScreen(); }
+    /// Waits out the advert's countdown and clicks its close button as a player would.
+    void WatchAndClose();
+    /// Whether `line` was logged on the advertising layer's error channel.
+    bool LoggedAD(const std::string& line) const;
+
     std::filesystem::path root;
     kt::Harness h;
+    kt::UiDriver ui{h};
     ksdk::AdStandIn* net = nullptr;
     RecordingStatistics stats;
     std::unique_ptr<ZevBasic::AD::ADCenter> center;
