@@ -67,7 +67,7 @@ const std::string& GameMain::RewardErroCode()
 
 std::map<std::string, std::string> GameMain::ModeLevel() const
 {
-    int level = gameMode == GameMode::Main     ? tables.taskCfg.CurrentTaskIndex() + 1
+    int level = gameMode == GameMode::Main      ? tables.taskCfg.CurrentTaskIndex() + 1
                 : gameMode == GameMode::FBmode  ? tables.taskCfg_FB.CurrentTaskIndex_FB() + 1
                 : gameMode == GameMode::YWDmode ? tables.taskCfg_YWD.CurrentTaskIndex_YWD() + 1
                                                 : -1;
@@ -99,7 +99,8 @@ void GameMain::StartAds()
     std::vector<std::string> urls;
     if (!adConfigUrl.empty()) urls = GameConst::ADCfgUrl(adConfigUrl);
     ADCenter = std::make_unique<ZevBasic::AD::ADCenter>(std::move(urls), StatisticsManager.get(), http);
-    ADCenter->OnDownCfgOver.AddListener([this](const ZevBasic::AD::ADCenterConfig& c) { ADCenter_OnDownCfgOver(c); });
+    ADCenter->OnDownCfgOver.AddListener([this](const ZevBasic::AD::ADCenterConfig& c)
+                                        { ADCenter_OnDownCfgOver(c); });
     ZevBasic::MonoBehavierEx::Wait(this, 1.0f,
                                    [this]
                                    {
@@ -120,8 +121,10 @@ void GameMain::Update()
 void GameMain::EnableAD()
 {
     if (!ADCenter || loadToken_) return;
-    loadToken_ = ADCenter->OnLoadResult.AddListener([this](int id, const std::string& k) { OnLoadResult(id, k); });
-    playToken_ = ADCenter->OnResult.AddListener([this](int id, const std::string& k) { OnPlayResult(id, k); });
+    loadToken_ =
+        ADCenter->OnLoadResult.AddListener([this](int id, const std::string& k) { OnLoadResult(id, k); });
+    playToken_ =
+        ADCenter->OnResult.AddListener([this](int id, const std::string& k) { OnPlayResult(id, k); });
 }
 
 void GameMain::DisableAD()
@@ -206,7 +209,8 @@ void GameMain::OnPlayResult(int id, const std::string& key)
             insErroCode = key;
             auto params = ModeLevel();
             params["Reason"] = InsErroCode();
-            SendStat("GameInst_ShowFail", params, ModeLevelText("GameInst_ShowFail") + ":Reason_" + InsErroCode());
+            SendStat("GameInst_ShowFail", params,
+                     ModeLevelText("GameInst_ShowFail") + ":Reason_" + InsErroCode());
             ad5TaskTimer = RealNow();
         }
         else if (id == 0)
@@ -262,7 +266,8 @@ void GameMain::After5TaskInsAD()
     {
         auto params = ModeLevel();
         params["Reason"] = InsErroCode();
-        SendStat("GameInst_ShowFail", params, ModeLevelText("GameInst_ShowFail") + ":Reason_" + InsErroCode());
+        SendStat("GameInst_ShowFail", params,
+                 ModeLevelText("GameInst_ShowFail") + ":Reason_" + InsErroCode());
     }
     ad5TaskTimer = now;
 }

@@ -109,7 +109,8 @@ private:
     /// The "Mode" and "Level" of analytics events.
     std::map<std::string, std::string> ModeLevel() const;
     std::string ModeLevelText(const std::string& name) const;
-    void SendStat(const std::string& name, std::map<std::string, std::string> params, const std::string& text);
+    void SendStat(const std::string& name, std::map<std::string, std::string> params,
+                  const std::string& text);
     int loadToken_ = 0;
     int playToken_ = 0;
 

@@ -44,16 +44,16 @@ void RecordingStatistics::SendEvent(const std::string& text)
 
 size_t RecordingStatistics::Count(const std::string& prefix) const
 {
-    return size_t(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+    return size_t(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
 }
 
 AdTest::AdTest()
 {
     ke::RegisterEngineTypes();
     ZevBasic::AD::RegisterADTypes();
-    root = fs::temp_directory_path() /
-           ("kest_ad_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = fs::temp_directory_path() / ("kest_ad_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root);
     fs::copy(KEST_AD_TEST_ASSETS, root, fs::copy_options::recursive);
@@ -90,8 +90,10 @@ void AdTest::WritePackedRules(const std::string& json)
 ZevBasic::AD::ADCenter& AdTest::MakeCenter(std::vector<std::string> urls, ke::HttpOptions http)
 {
     center = std::make_unique<ZevBasic::AD::ADCenter>(std::move(urls), &stats, std::move(http));
-    center->OnLoadResult.AddListener([this](int id, const std::string& e) { results.push_back("load " + std::to_string(id) + " " + e); });
-    center->OnResult.AddListener([this](int id, const std::string& e) { results.push_back("play " + std::to_string(id) + " " + e); });
+    center->OnLoadResult.AddListener([this](int id, const std::string& e)
+                                     { results.push_back("load " + std::to_string(id) + " " + e); });
+    center->OnResult.AddListener([this](int id, const std::string& e)
+                                 { results.push_back("play " + std::to_string(id) + " " + e); });
     return *center;
 }
 
@@ -122,7 +124,8 @@ bool AdTest::RunUntil(const std::function<bool()>& done, double seconds)
 void AdTest::WatchAndClose()
 {
     ASSERT_NE(FullScreen(), nullptr) << "no advert is showing";
-    ASSERT_TRUE(RunUntil([this] { return ui.IsActive("ADStandIn_Close"); }, 30)) << "the countdown never ended";
+    ASSERT_TRUE(RunUntil([this] { return ui.IsActive("ADStandIn_Close"); }, 30))
+        << "the countdown never ended";
     ASSERT_TRUE(ui.Click("ADStandIn_Close"));
     Run(0.1);
 }

@@ -1,17 +1,17 @@
 // The two networks' back ends over the stand-in SDKs: rewards and the order of the close and reward
 // notices, show failures, the native advert and the banners' views.
+#include "ad/ad_outerwear.h"
 #include "ad/ad_rule.h"
 #include "ad/admob_backend.h"
 #include "ad/audience_network_backend.h"
-#include "ad/ad_outerwear.h"
 #include "ad_fixture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "sdk/ad_stand_in_views.h"
 #include "engine/ui/ui_query.h"
+#include "sdk/ad_stand_in_views.h"
 
 namespace kat
 {
@@ -72,7 +72,9 @@ TEST_F(BackendTest, ARewardedVideoPaysOnlyWhenTheRewardNoticeCameBeforeTheClose)
         WatchAndClose();
         Run(0.2);
         EXPECT_EQ(FullScreen(), nullptr);
-        EXPECT_EQ(std::count_if(results.begin(), results.end(), [](auto& r) { return r.rfind("play", 0) == 0; }), 1);
+        EXPECT_EQ(
+            std::count_if(results.begin(), results.end(), [](auto& r) { return r.rfind("play", 0) == 0; }),
+            1);
         EXPECT_EQ(LastResult(), c.result);
         center.reset();
     }
@@ -113,7 +115,8 @@ TEST_F(BackendTest, TheNativeAdvertShowsWhatItsLastLoadDelivered)
     ASSERT_NE(w->m_ad, nullptr);
     EXPECT_EQ(w->m_ad->creative(), delivered);
     EXPECT_EQ(w->txt_des->text, "Stand\nin\nnative\nadvert\n#" + std::to_string(delivered));
-    EXPECT_NE(std::find(net->calls().begin(), net->calls().end(), "ADMOB native impression #" + std::to_string(delivered)),
+    EXPECT_NE(std::find(net->calls().begin(), net->calls().end(),
+                        "ADMOB native impression #" + std::to_string(delivered)),
               net->calls().end());
     // Refreshed like a banner: the next frame asks for a fresh one, which the next play shows.
     Run(1);

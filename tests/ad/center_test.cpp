@@ -178,7 +178,8 @@ TEST_F(CenterTest, StatisticsGoToAnalyticsAsOneKeyPerStage)
     WatchAndClose();
     Run(1);
     for (int stage = 0; stage <= 3; ++stage)
-        EXPECT_EQ(stats.Count("A--D--S+0+1+admob-rewarded+" + std::to_string(stage)), stage == 0 || stage == 1 ? 2u : 1u)
+        EXPECT_EQ(stats.Count("A--D--S+0+1+admob-rewarded+" + std::to_string(stage)),
+                  stage == 0 || stage == 1 ? 2u : 1u)
             << stage << " (the unit reloads itself after the close)";
 }
 
@@ -204,7 +205,8 @@ TEST_F(CenterTest, ALateAnswerOfAReplacedAdIsIgnored)
 
 TEST_F(CenterTest, EveryNetworkNoticeArrivesOnTheNetworksThread)
 {
-    auto ad = std::make_shared<ksdk::StandInAd>(*net, &net->script.admob, "ADMOB", ksdk::StandInKind::Rewarded, "x");
+    auto ad = std::make_shared<ksdk::StandInAd>(*net, &net->script.admob, "ADMOB",
+                                                ksdk::StandInKind::Rewarded, "x");
     std::mutex m;
     std::vector<std::pair<std::string, std::thread::id>> seen;
     auto note = [&](const char* what)

@@ -22,8 +22,7 @@ const char* kSecond = R"({"ADInfo":[{"Id":0,"ADMgrType":0,"ADId":"admob-rewarded
 
 void Serve(kt::LocalServer& s, std::atomic<int>& secondHits)
 {
-    auto text = [](std::string body, const char* type = "application/json")
-    {
+    auto text = [](std::string body, const char* type = "application/json") {
         return [body, type](const httplib::Request&, httplib::Response& res) { res.set_content(body, type); };
     };
     s.Get("/good", text(kRules));
@@ -104,7 +103,8 @@ protected:
 TEST_F(DownloadTest, AGoodAnswerIsAppliedAndAnnounced)
 {
     MakeCenter({server.base() + "/bom", server.base() + "/second"});
-    center->OnDownCfgOver.AddListener([this](const ADCenterConfig& c) { downloaded.push_back(std::to_string(c.RuleInfo[0].Id)); });
+    center->OnDownCfgOver.AddListener([this](const ADCenterConfig& c)
+                                      { downloaded.push_back(std::to_string(c.RuleInfo[0].Id)); });
     Settle();
     EXPECT_EQ(downloaded, (std::vector<std::string>{"9"}));
     EXPECT_TRUE(HasRule(9));
@@ -114,7 +114,7 @@ TEST_F(DownloadTest, AGoodAnswerIsAppliedAndAnnounced)
 
 TEST_F(DownloadTest, EveryFaultIsAFailedDownloadAndTheNextAddressIsTried)
 {
-    const char* faults[] = {"/404",    "/500",   "/html",  "/empty", "/null",  "/array",
+    const char* faults[] = {"/404",         "/500",    "/html",  "/empty", "/null", "/array",
                             "/wrong-types", "/latin1", "/50MiB", "/reset", "/loop"};
     for (const char* path : faults)
     {
@@ -191,8 +191,8 @@ TEST_F(DownloadTest, HttpsNeedsACertificateOfTheTrustedAuthorityThatIsStillValid
     {
         SCOPED_TRACE(c.what);
         kt::LocalServer tls(c.cert, certs.keyFile);
-        tls.Get("/Config/22/2/ADRuleCfg_Android.json",
-                [](const httplib::Request&, httplib::Response& res) { res.set_content(kRules, "application/json"); });
+        tls.Get("/Config/22/2/ADRuleCfg_Android.json", [](const httplib::Request&, httplib::Response& res)
+                { res.set_content(kRules, "application/json"); });
         ASSERT_TRUE(tls.Start());
         h.log().Clear();
         secondHits = 0;

@@ -9,7 +9,8 @@ namespace
 using ZevBasic::AD::ADCenterConfig;
 using ZevBasic::AD::ParseADCenterConfig;
 
-const std::string kGood = R"({"ADInfo":[{"Id":3,"ADMgrType":1,"ADId":"u3"},{"Id":5,"ADMgrType":0,"ADId":"u5"}],
+const std::string kGood =
+    R"({"ADInfo":[{"Id":3,"ADMgrType":1,"ADId":"u3"},{"Id":5,"ADMgrType":0,"ADId":"u5"}],
                              "RuleInfo":[{"Id":0,"Ads":[3,5],"PlayDur":2.5},{"Id":1,"Ads":[],"PlayDur":30}]})";
 
 TEST(RuleConfig, AGoodConfigurationReadsWhole)
@@ -36,8 +37,10 @@ TEST(RuleConfig, AnythingElseIsRefusedAndLeavesTheOldConfiguration)
 {
     const std::string unit = R"({"Id":0,"ADMgrType":0,"ADId":"u"})";
     const std::string rule = R"({"Id":0,"Ads":[0],"PlayDur":1})";
-    auto withUnit = [&](const std::string& u) { return R"({"ADInfo":[)" + u + R"(],"RuleInfo":[)" + rule + "]}"; };
-    auto withRule = [&](const std::string& r) { return R"({"ADInfo":[)" + unit + R"(],"RuleInfo":[)" + r + "]}"; };
+    auto withUnit = [&](const std::string& u)
+    { return R"({"ADInfo":[)" + u + R"(],"RuleInfo":[)" + rule + "]}"; };
+    auto withRule = [&](const std::string& r)
+    { return R"({"ADInfo":[)" + unit + R"(],"RuleInfo":[)" + r + "]}"; };
     const std::pair<std::string, std::string> bad[] = {
         {"", "empty"},
         {"null", "null"},

@@ -61,7 +61,8 @@ protected:
     void SetUp() override
     {
         entry.adUnitId = "unit-1";
-        mgr.OnStatistic.AddListener([this](ADMgrType, ADType, const std::string&, int s) { rec.stages.push_back(s); });
+        mgr.OnStatistic.AddListener([this](ADMgrType, ADType, const std::string&, int s)
+                                    { rec.stages.push_back(s); });
     }
 
     ADMgr mgr;
@@ -89,27 +90,27 @@ TEST_F(UnitStateTest, ARewardedVideoThroughEveryTransition)
 {
     auto u = Make<ADRewardedVideo>();
     const Step steps[] = {
-        {"Play", NoFile, NoPlay, 0, 0, "-", "-"},                  // nothing loaded: nothing happens
-        {"Load", Loading, NoPlay, 1, 0, "-", "-"},                 // the network is asked
-        {"Load", Loading, NoPlay, 1, 0, "-", "-"},                 // a load running: nothing more
-        {"Play", Loading, NoPlay, 1, 0, "-", "-"},                 // loading: nothing happens
-        {"LoadedFail", NoFile, NoPlay, 1, 0, "No Fill", "-"},      // the failure is told
-        {"Load", Loading, NoPlay, 2, 0, "No Fill", "-"},           // a new request
-        {"Loaded", LoadOver, NoPlay, 2, 0, "", "-"},               // an ad is ready
-        {"Load", LoadOver, NoPlay, 2, 0, "", "-"},                 // told again at once, no request
-        {"Play", NoFile, Playing, 2, 1, "", "-"},                  // shown
-        {"Play", NoFile, Playing, 2, 1, "", "-"},                  // nothing to show twice
-        {"Loaded", LoadOver, Playing, 2, 1, "", "-"},              // a load ending during the play is not told
+        {"Play", NoFile, NoPlay, 0, 0, "-", "-"},             // nothing loaded: nothing happens
+        {"Load", Loading, NoPlay, 1, 0, "-", "-"},            // the network is asked
+        {"Load", Loading, NoPlay, 1, 0, "-", "-"},            // a load running: nothing more
+        {"Play", Loading, NoPlay, 1, 0, "-", "-"},            // loading: nothing happens
+        {"LoadedFail", NoFile, NoPlay, 1, 0, "No Fill", "-"}, // the failure is told
+        {"Load", Loading, NoPlay, 2, 0, "No Fill", "-"},      // a new request
+        {"Loaded", LoadOver, NoPlay, 2, 0, "", "-"},          // an ad is ready
+        {"Load", LoadOver, NoPlay, 2, 0, "", "-"},            // told again at once, no request
+        {"Play", NoFile, Playing, 2, 1, "", "-"},             // shown
+        {"Play", NoFile, Playing, 2, 1, "", "-"},             // nothing to show twice
+        {"Loaded", LoadOver, Playing, 2, 1, "", "-"},         // a load ending during the play is not told
         {"Close", LoadOver, NoPlay, 2, 1, "", "no play complete"}, // closed before the reward
         {"Close", LoadOver, NoPlay, 2, 1, "", "no play complete"}, // a second close says nothing
         {"Play", NoFile, Playing, 2, 2, "", "no play complete"},
         {"Reward", NoFile, Playing, 2, 2, "", "no play complete"},
-        {"Close", NoFile, NoPlay, 2, 2, "", ""},                   // the reward came first: success
+        {"Close", NoFile, NoPlay, 2, 2, "", ""}, // the reward came first: success
         {"Wait0.4", NoFile, NoPlay, 2, 2, "", ""},
-        {"Wait0.2", Loading, NoPlay, 3, 2, "", ""},                // it reloads itself 0.5 s after the close
+        {"Wait0.2", Loading, NoPlay, 3, 2, "", ""}, // it reloads itself 0.5 s after the close
         {"Loaded", LoadOver, NoPlay, 3, 2, "", ""},
         {"Play", NoFile, Playing, 3, 3, "", ""},
-        {"ShowFail", NoFile, NoPlay, 3, 3, "", "ShowFail"},        // no text from the network
+        {"ShowFail", NoFile, NoPlay, 3, 3, "", "ShowFail"}, // no text from the network
         {"Load", Loading, NoPlay, 4, 3, "", "ShowFail"},
         {"Loaded", LoadOver, NoPlay, 4, 3, "", "ShowFail"},
         {"Play", NoFile, Playing, 4, 4, "", "ShowFail"},
