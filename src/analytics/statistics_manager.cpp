@@ -29,7 +29,8 @@ std::map<std::string, std::string> ModeLevelParams(const GameTables& tables, Gam
     switch (mode)
     {
     case GameMode::Main:
-        level = tables.taskCfg.CurrentTaskIndex() + 1;
+        // The level in play: a win moves the current level on before its over screen is left.
+        level = tables.taskCfg.PlayedTaskIndex() + 1;
         break;
     case GameMode::FBmode:
         level = tables.taskCfg_FB.CurrentTaskIndex_FB() + 1;

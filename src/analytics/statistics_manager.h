@@ -40,7 +40,7 @@ public:
     void SendEvent(const std::string& str) override;
 };
 
-/// The "Mode" and "Level" parameters for `mode`: its enumerator name and its current level number
+/// The "Mode" and "Level" parameters for `mode`: its enumerator name and the number of its level in play
 /// (the table index + 1; -1 for a value outside the three modes).
 std::map<std::string, std::string> ModeLevelParams(const GameTables& tables, GameMode mode);
 

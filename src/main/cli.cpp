@@ -149,6 +149,21 @@ const std::vector<Option>& Options()
              e = "--analytics-url: " + e;
              return false;
          }},
+        {"--ad-config-url", "URL",
+         "fetch the ad rules from this server (https://host[:port], or http to a loopback address)",
+         [](CommandLine& c, const std::string& v, std::string& e)
+         {
+             if (v.rfind("https://", 0) == 0 || v.rfind("http://", 0) == 0) return c.adConfigUrl = v, true;
+             e = "--ad-config-url needs an http:// or https:// address, got '" + v + "'";
+             return false;
+         }},
+        {"--ad-ca-file", "FILE", "trust the certificates of FILE (PEM) for the ad-rule download",
+         [](CommandLine& c, const std::string& v, std::string& e)
+         {
+             if (!v.empty()) return c.adCaFile = v, true;
+             e = "--ad-ca-file needs a file name";
+             return false;
+         }},
         {"--log-mask", "HEX", "game log channels to print, e.g. 0x80000000",
          [](CommandLine& c, const std::string& v, std::string& e)
          {

@@ -20,6 +20,9 @@ struct CommandLine
     bool noAD = false;        ///< --no-ad: no adverts; rewarded-video rewards are granted at once
     int level = 0;            ///< --level: the 1-based level to start after the first frame; 0 for the hall
     std::string analyticsUrl; ///< --analytics-url: the collector the analytics events are POSTed to
+    std::string
+        adConfigUrl; ///< --ad-config-url: the ad rules' server ("https://host[:port]"); none: packed copy
+    std::string adCaFile; ///< --ad-ca-file: PEM certificates the rule download trusts
 };
 
 /// Parses argv[1..]; on a bad option or value returns false with a one-line message in `error`.

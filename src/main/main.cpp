@@ -11,6 +11,7 @@
 #include "game/game_start.h"
 #include "game/start_level.h"
 #include "main/register_types.h"
+#include "sdk/ad_stand_in.h"
 
 /// Loads the game's scene into the app's instance, with the --trace output and the script's state checks.
 static bool StartGame(ke::App& app, const kest::CommandLine& cl)
@@ -19,6 +20,8 @@ static bool StartGame(ke::App& app, const kest::CommandLine& cl)
     if (cl.trace) kest::InstallGameTrace([](const std::string& line) { std::printf("%s\n", line.c_str()); });
     auto mode = static_cast<kest::GameMode>(cl.mode);
     kest::RegisterScriptSteps(app.game(), mode);
+    ksdk::InstallAdStandIn(app.game(), ksdk::kAdStandInScriptPath);
+    ksdk::RegisterAdScriptSteps(app.game());
     if (cl.level > 0)
     {
         // The controller starts in the first frame; the level is chosen right after it.
@@ -40,8 +43,12 @@ static bool StartGame(ke::App& app, const kest::CommandLine& cl)
     ke::GameObject* scene = kest::LoadGameScene();
     if (!scene) return false;
     // The controller starts in the first frame, so the switch is in place before any screen reads it.
-    if (cl.noAD)
-        if (auto* gm = scene->GetComponentInChildren<kest::GameMain>(true)) gm->noAD = true;
+    if (auto* gm = scene->GetComponentInChildren<kest::GameMain>(true))
+    {
+        if (cl.noAD) gm->noAD = true;
+        gm->adConfigUrl = cl.adConfigUrl;
+        gm->adCaFile = cl.adCaFile;
+    }
     return true;
 }
 #endif

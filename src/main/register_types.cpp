@@ -1,5 +1,6 @@
 #include "main/register_types.h"
 
+#include "ad/ad_classes.h"
 #include "analytics/analytics_types.h"
 #include "enemies/enemy_types.h"
 #include "engine/app/app.h"
@@ -24,6 +25,7 @@ void RegisterAllTypes()
     ZevBasic::RegisterFrameworkTypes();
     ZevBasic::UI::RegisterUiManagerTypes();
     RegisterInterfaceTypes();
+    ZevBasic::AD::RegisterADTypes();
     RegisterAnalyticsTypes();
     RegisterItemTypes();
     RegisterEnemyTypes();
