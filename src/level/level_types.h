@@ -4,7 +4,9 @@
 namespace kest
 {
 
-/// Registers GameLogic (as "GameLogic") and ParsystemRes. Once per process.
+/// Registers GameLogic (as "GameLogic"), ParsystemRes and the level objects: the contact relay, the
+/// hazards (TNT, bows and arrows, gravity boxes, ropes, spikes), the bumper, platforms and switches,
+/// and the scene props (CMOver, Camera3DBG, PlayerCamera). Once per process.
 void RegisterLevelTypes();
 
 } // namespace kest
