@@ -21,11 +21,29 @@ ObjectsTest::ObjectsTest() : LevelTest(KEST_OBJECTS_TEST_ASSETS)
 
 void ObjectsTest::Play(Level level)
 {
-    Boot();
-    EventDispatch::RegisterReceiver<bool>(EventConst::LevelOver, &levelOvers,
-                                          [this](const bool& kill) { levelOvers.push_back(kill); });
+    if (!booted_)
+    {
+        Boot();
+        EventDispatch::RegisterReceiver<bool>(EventConst::LevelOver, &levelOvers,
+                                              [this](const bool& kill) { levelOvers.push_back(kill); });
+        booted_ = true;
+    }
+    levelOvers.clear();
     StartAndPlay(int(level));
     states.clear();
+}
+
+ke::Transform* ObjectsTest::LevelRoot()
+{
+    kest::KestTaskMgr* m = mgr();
+    return m ? m->transform() : nullptr;
+}
+
+ke::GameObject* ObjectsTest::Spawn(const char* path, ke::Vec3 at)
+{
+    ke::GameObject* go = gm().CreateGameObjectPath(path, LevelRoot());
+    if (go) go->transform()->SetPosition(at);
+    return go;
 }
 
 ke::GameObject* ObjectsTest::Obj(std::string_view path)

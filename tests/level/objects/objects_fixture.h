@@ -36,8 +36,13 @@ class ObjectsTest : public klt::LevelTest
 protected:
     ObjectsTest();
 
-    /// Boots, starts `level` and runs until she can be aimed; LevelOver is recorded from here on.
+    /// Boots (the first time), starts `level` and runs until she can be aimed; LevelOver is recorded
+    /// from here on.
     void Play(Level level);
+    /// The level's root (the object of its task manager).
+    ke::Transform* LevelRoot();
+    /// An instance of the template at `path` in the level, at `at`.
+    ke::GameObject* Spawn(const char* path, ke::Vec3 at);
     /// The object at `path` below the level's root, or null.
     ke::GameObject* Obj(std::string_view path);
     /// The T on the object at `path` below the level's root, or null.
@@ -59,6 +64,9 @@ protected:
     bool RunUntilDecided(double seconds);
 
     std::vector<bool> levelOvers; ///< isPlayerKill of each LevelOver
+
+private:
+    bool booted_ = false;
 };
 
 } // namespace klo
