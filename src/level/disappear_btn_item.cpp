@@ -27,7 +27,7 @@ void DisappearBtnItem::Start()
         {
             if (DisappearBtnItem* s = self.Get()) s->OnPlate(obj);
         };
-    const ke::Vec2 at = body ? body->position() : transform()->position().xy();
+    const ke::Vec2 at = (body ? body->transform() : transform())->position().xy();
     orgin = at + orginPos;
     end = at + targetPos;
     target = end;

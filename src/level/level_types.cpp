@@ -48,6 +48,8 @@ void SetLayerMask(ke::Component& c, uint32_t& mask, const std::vector<std::strin
     }
 }
 
+void RegisterSceneProps(ke::ComponentRegistry& r);
+
 void RegisterHazards(ke::ComponentRegistry& r)
 {
     r.Register<Event_OnTrigger2DEnter>("Event_OnTrigger2DEnter");
@@ -115,6 +117,17 @@ void RegisterSwitchesAndPlatforms(ke::ComponentRegistry& r)
         .Field("moveSpeed", &SpikeweedBtnItem::moveSpeed);
 }
 
+} // namespace
+
+void RegisterScenePropTypes()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { RegisterSceneProps(ke::ComponentRegistry::Global()); });
+}
+
+namespace
+{
+
 void RegisterSceneProps(ke::ComponentRegistry& r)
 {
     r.Register<CMOver>("CMOver");
@@ -145,7 +158,7 @@ void RegisterLevelTypes()
                        r.Register<ParsystemRes>("ParsystemRes").Inherit<ZevBasic::Common::ResMonoBase>();
                        RegisterHazards(r);
                        RegisterSwitchesAndPlatforms(r);
-                       RegisterSceneProps(r);
+                       RegisterScenePropTypes();
                    });
 }
 

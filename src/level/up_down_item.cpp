@@ -20,7 +20,8 @@ bool Same(ke::Vec2 a, ke::Vec2 b)
 void StepShuttle(ke::Rigidbody2D& body, float maxStep, ke::Vec2 orgin, ke::Vec2 end, ke::Vec2& position,
                  ke::Vec2& target)
 {
-    const ke::Vec2 from = body.position();
+    // The transform: what game code last put there, even before the physics step has seen it.
+    const ke::Vec2 from = body.transform()->position().xy();
     const ke::Vec2 d = target - from;
     const float len = d.Length();
     position = len <= maxStep || len == 0 ? target : from + d * (maxStep / len);

@@ -12,8 +12,9 @@ class Rigidbody2D;
 namespace kest
 {
 
-/// One physics step of a platform going from `position` towards `target` by at most `maxStep`, turning
-/// round at `orgin` and `end`; the body is moved there. Platforms with equal ends stay.
+/// One physics step of a platform going from where its body is towards `target` by at most `maxStep`,
+/// turning round at `orgin` and `end`; `position` is the new place, where the body is moved. Platforms
+/// with equal ends stay.
 void StepShuttle(ke::Rigidbody2D& body, float maxStep, ke::Vec2 orgin, ke::Vec2 end, ke::Vec2& position,
                  ke::Vec2& target);
 

@@ -41,9 +41,8 @@ ke::Transform* ObjectsTest::LevelRoot()
 
 ke::GameObject* ObjectsTest::Spawn(const char* path, ke::Vec3 at)
 {
-    ke::GameObject* go = gm().CreateGameObjectPath(path, LevelRoot());
-    if (go) go->transform()->SetPosition(at);
-    return go;
+    // The level's root stands at the origin: a local position is a world one.
+    return gm().CreateGameObjectPath(path, LevelRoot(), at.x, at.y, at.z);
 }
 
 ke::GameObject* ObjectsTest::Obj(std::string_view path)
