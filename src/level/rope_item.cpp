@@ -70,7 +70,7 @@ void RopeItem::Update()
     }
     if (ropeStatus != RopeStatus::Breaking) return;
     if (ke::GameObject* head = HeadObj.Get())
-        if (head->transform()->position().y <= kFallenY) StopFallenPart();
+        if (head->transform()->position().y <= kFallenY) StopWhatFell();
 }
 
 void RopeItem::ProximityCut(const ke::Transform* near)
@@ -108,7 +108,7 @@ void RopeItem::BreakRope()
         if (ke::Rigidbody2D* body = BodyOf(Ropes[i])) body->SetBodyType(ke::RigidbodyType2D::Dynamic);
 }
 
-void RopeItem::StopFallenPart()
+void RopeItem::StopWhatFell()
 {
     for (size_t i = size_t(RopeIndex); i < Ropes.size(); ++i)
         if (ke::Rigidbody2D* body = BodyOf(Ropes[i]))

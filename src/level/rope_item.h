@@ -47,7 +47,7 @@ public:
 
     /// A segment this close to the hero is cut, units.
     static constexpr float kCutDistance = 1;
-    /// The falling part stops once the weight is this low.
+    /// What fell with the weight stops once the weight is this low.
     static constexpr float kFallenY = -200;
     /// The spin of a weight that hits the ground.
     static constexpr float kTumbleTorque = 300;
@@ -67,7 +67,7 @@ public:
 private:
     void OnHeadTrigger(ke::Collider2D* obj);
     void ProximityCut(const ke::Transform* near);
-    void StopFallenPart();
+    void StopWhatFell();
     void ForgetHead();
     ke::Ref<IGameMain> gm_;
 };
