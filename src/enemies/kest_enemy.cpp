@@ -76,6 +76,7 @@ bool KestEnemy::IsElite() const
 
 void KestEnemy::Start()
 {
+    if (!gm_) return; // no game runs (said when it was created)
     enemyRange = userCfg().EnemyRange;
     if (!IsZero(FB_TargetPoint)) throwLoop_ = StartRoutine(ThrowFB());
 }
@@ -87,6 +88,7 @@ void KestEnemy::Update()
 
 void KestEnemy::Patrol()
 {
+    if (!gm_) return; // no game runs (said when it was created)
     float step = userCfg().EnemySpeed * scene().time().deltaTime;
     ke::Vec3 to = AToB ? posB : posA;
     ke::Vec3 at = transform()->position();

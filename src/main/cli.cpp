@@ -1,8 +1,10 @@
 #include "main/cli.h"
 
 #include "data/game_enums.h"
+#include "sdk/analytics_url.h"
 
 #include <charconv>
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string_view>
@@ -31,19 +33,24 @@ bool ParseNumber(const std::string& s, T& out, int base = 10)
     return ec == std::errc() && p == e && b != e;
 }
 
+// A number of seconds from 0 to ke::kMaxRunSeconds ("inf", "nan" and overflowing text refused).
 bool ParseSeconds(const std::string& s, double& out)
 {
     try
     {
         size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size() && out >= 0;
+        double v = std::stod(s, &used);
+        if (used != s.size() || !(v >= 0 && v <= ke::kMaxRunSeconds)) return false;
+        out = v;
+        return true;
     }
     catch (...)
     {
         return false;
     }
 }
+
+const std::string kSecondsRange = "from 0 to " + std::to_string(int64_t(ke::kMaxRunSeconds));
 
 const std::vector<Option>& Options()
 {
@@ -63,7 +70,7 @@ const std::vector<Option>& Options()
          [](CommandLine& c, const std::string& v, std::string& e)
          {
              if (ParseSeconds(v, c.app.seconds)) return true;
-             e = "--seconds needs a number of seconds >= 0, got '" + v + "'";
+             e = "--seconds needs a number of seconds " + kSecondsRange + ", got '" + v + "'";
              return false;
          }},
         {"--seed", "N", "seed of the game's random source (default 1)",
@@ -93,7 +100,9 @@ const std::vector<Option>& Options()
              auto nl = v.find('\n');
              std::string s = v.substr(0, nl), dir = nl == std::string::npos ? "" : v.substr(nl + 1);
              if (!ParseSeconds(s, c.capture.everySeconds) || c.capture.everySeconds <= 0)
-                 return e = "--screenshot-every needs a number of seconds > 0, got '" + s + "'", false;
+                 return e = "--screenshot-every needs a number of seconds above 0, up to " +
+                            std::to_string(int64_t(ke::kMaxRunSeconds)) + ", got '" + s + "'",
+                        false;
              if (dir.empty()) return e = "--screenshot-every needs a folder after the seconds", false;
              c.capture.everyDir = dir;
              return true;
@@ -132,6 +141,29 @@ const std::vector<Option>& Options()
          [](CommandLine& c, const std::string&, std::string&) { return c.trace = true; }},
         {"--no-ad", nullptr, "no adverts: video rewards are granted at once",
          [](CommandLine& c, const std::string&, std::string&) { return c.noAD = true; }},
+        {"--analytics-url", "URL",
+         "POST the analytics events to URL too (https; http only to 127.0.0.1, localhost, [::1])",
+         [](CommandLine& c, const std::string& v, std::string& e)
+         {
+             if (ksdk::CheckCollectorUrl(v, e)) return c.analyticsUrl = v, true;
+             e = "--analytics-url: " + e;
+             return false;
+         }},
+        {"--ad-config-url", "URL",
+         "fetch the ad rules from this server (https://host[:port], or http to a loopback address)",
+         [](CommandLine& c, const std::string& v, std::string& e)
+         {
+             if (v.rfind("https://", 0) == 0 || v.rfind("http://", 0) == 0) return c.adConfigUrl = v, true;
+             e = "--ad-config-url needs an http:// or https:// address, got '" + v + "'";
+             return false;
+         }},
+        {"--ad-ca-file", "FILE", "trust the certificates of FILE (PEM) for the ad-rule download",
+         [](CommandLine& c, const std::string& v, std::string& e)
+         {
+             if (!v.empty()) return c.adCaFile = v, true;
+             e = "--ad-ca-file needs a file name";
+             return false;
+         }},
         {"--log-mask", "HEX", "game log channels to print, e.g. 0x80000000",
          [](CommandLine& c, const std::string& v, std::string& e)
          {

@@ -19,6 +19,7 @@
 // message naming the file and line.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -62,16 +63,20 @@ class ScriptCommands
 public:
     /// Runs the command with its words; false with the reason in `why` fails the step.
     using Run = std::function<bool(const std::vector<std::string>& args, std::string& why)>;
+    /// Checks the command's words when the script is read; false with the reason in `why` rejects the
+    /// script there (a bad value is found before anything runs).
+    using Check = std::function<bool(const std::vector<std::string>& args, std::string& why)>;
     struct Command
     {
         std::string verb;
         int minArgs = 0, maxArgs = 0; ///< -1: any number
         std::string usage;
         Run run;
+        Check check;
     };
 
     /// Adds `verb` (a second registration of a verb replaces the first).
-    void Register(std::string verb, int minArgs, int maxArgs, std::string usage, Run run);
+    void Register(std::string verb, int minArgs, int maxArgs, std::string usage, Run run, Check check = {});
     const Command* Find(std::string_view verb) const;
 
 private:
@@ -127,8 +132,8 @@ private:
     Game& game_;
     Script script_;
     size_t index_ = 0;
-    int phase_ = 0;
-    int frames_ = 0;
+    int64_t phase_ = 0;
+    int64_t frames_ = 0;
     Vec2 from_{}, to_{};
     std::string error_;
     int shotWidth_ = 540, shotHeight_ = 960;
