@@ -2,9 +2,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "hero/kest_player_fb.h"
 #include "hero/kest_player_fb_fb.h"
 #include "interfaces/i_game_main.h"
+#include "level/rope_item.h"
 #include "tasks/kest_task_mgr_fb.h"
 
 namespace kest
@@ -26,9 +28,22 @@ void GameLogic_FB::CreatTask(TaskStruct_FB& row)
     taskCfg_FB = &row;
     KestTaskMgr_FB = gm_->CreateGameObjectPath<kest::KestTaskMgr_FB>(row.TaskPath);
     if (kest::KestTaskMgr_FB* mgr = KestTaskMgr_FB.Get())
+    {
         mgr->InitTask(row);
+        for (RopeItem* rope : mgr->GetComponentsInChildren<RopeItem>(true)) ropes_.emplace_back(rope);
+    }
     else
         ke::LogError(ke::Str("GameLogic_FB: level ", row.key, " (", row.TaskPath, ") has no level to play"));
+}
+
+void GameLogic_FB::Update()
+{
+    if (ropes_.empty()) return;
+    const kest::KestTaskMgr_FB* mgr = KestTaskMgr_FB.Get();
+    const KestPlayerFB_FB* dart = mgr ? mgr->playerFB_FB.Get() : nullptr;
+    ke::Transform* at = dart ? dart->transform() : nullptr;
+    for (const ke::Ref<RopeItem>& r : ropes_)
+        if (RopeItem* rope = r.Get()) rope->PlayerFBTrans = at;
 }
 
 ThrowLevelResult GameLogic_FB::LevelResult() const
@@ -71,6 +86,7 @@ void GameLogic_FB::OnExit()
     StopAllRoutines();
     if (kest::KestTaskMgr_FB* mgr = KestTaskMgr_FB.Get()) scene().Destroy(mgr->gameObject());
     KestTaskMgr_FB = {};
+    ropes_.clear();
 }
 
 void GameLogic_FB::OnDestroy()

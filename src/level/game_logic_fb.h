@@ -4,6 +4,8 @@
 // hand-over a second after each dart runs on it, so that it outlives the dart.
 #pragma once
 
+#include <vector>
+
 #include "data/task_cfg.h"
 #include "interfaces/level_logic.h"
 
@@ -12,6 +14,7 @@ namespace kest
 
 class IGameMain;
 class KestTaskMgr_FB;
+class RopeItem;
 
 class GameLogic_FB : public IGameLogic_FB
 {
@@ -33,10 +36,13 @@ public:
     void OnExit() override;
 
     void Awake() override;
+    /// Shows the ropes of the level the dart in flight (a rope is cut by a dart passing it).
+    void Update() override;
     void OnDestroy() override;
 
 private:
     ke::Ref<IGameMain> gm_;
+    std::vector<ke::Ref<RopeItem>> ropes_;
 };
 
 } // namespace kest
