@@ -85,6 +85,9 @@ void DescribeDart(BotGame& game, LevelStart& out)
         out.screenMin = DartXy(cam->ScreenToWorldPoint({0, 0, 0}));
         out.screenMax = DartXy(cam->ScreenToWorldPoint({px.w, px.h, 0}));
     }
+    out.ground = Ground::Of(game.game(), out.screenMin - ke::Vec2{2, 2}, out.screenMax + ke::Vec2{2, 2});
+    out.dartSpeed = game.gm()->tables.userCfg.FBSpeed_FB;
+    out.dartSeconds = game.gm()->tables.userCfg.FBTime_FB;
 }
 
 float DartWrap(float a)
@@ -324,27 +327,17 @@ Shot FirstDartGuess(const LevelStart& start)
     return s;
 }
 
-/// The best of the tried throws: a win, else the most kills; among equals the one whose neighbours in
-/// the batch did the same (the middle of its window), then the closest miss.
+/// The best of the tried throws: a win, else the most kills, then the closest miss (the first of
+/// equals in the batch's order).
 size_t BestThrow(const std::vector<Shot>& shots, const std::vector<Evaluator::Result>& results)
 {
     size_t best = 0;
     double bestScore = -1e18;
-    auto tier = [&](size_t i) {
-        return results[i].skipped ? -1.0
-                                  : (results[i].outcome.won ? 1e6 : 0) + 1e3 * results[i].outcome.kills;
-    };
     for (size_t i = 0; i < shots.size(); ++i)
     {
         if (results[i].skipped) continue;
-        const double t = tier(i);
-        int span = 0;
-        for (size_t j = i + 1; j < shots.size() && shots[j].delay == shots[i].delay && tier(j) == t; ++j)
-            ++span;
-        int back = 0;
-        for (size_t j = i; j > 0 && shots[j - 1].delay == shots[i].delay && tier(j - 1) == t; --j) ++back;
-        const double score =
-            t + (t > 0 ? 10.0 * std::min(span, back) : -std::min(results[i].outcome.miss, 50.0f));
+        const Outcome& o = results[i].outcome;
+        const double score = (o.won ? 1e6 : 0) + 1e3 * o.kills - std::min(o.miss, 50.0f);
         if (score > bestScore)
         {
             bestScore = score;
@@ -352,6 +345,94 @@ size_t BestThrow(const std::vector<Shot>& shots, const std::vector<Evaluator::Re
         }
     }
     return best;
+}
+
+/// The first point where the way from `p` along unit `d` meets an edge within `len`: its distance and
+/// the edge's unit normal (facing back along the way). False when it meets none.
+bool FirstEdge(const Ground& g, ke::Vec2 p, ke::Vec2 d, float len, float& at, ke::Vec2& normal)
+{
+    at = len;
+    bool hit = false;
+    for (const Ground::Edge& e : g.edges)
+    {
+        const ke::Vec2 s = e.b - e.a;
+        const float den = d.x * s.y - d.y * s.x;
+        if (std::fabs(den) < 1e-6f) continue;
+        const ke::Vec2 w = e.a - p;
+        const float t = (w.x * s.y - w.y * s.x) / den;
+        const float u = (w.x * d.y - w.y * d.x) / den;
+        if (t <= 1e-3f || t >= at || u < 0 || u > 1) continue;
+        at = t;
+        ke::Vec2 n = ke::Vec2{-s.y, s.x}.Normalized();
+        if (n.x * d.x + n.y * d.y > 0) n = n * -1.0f;
+        normal = n;
+        hit = true;
+    }
+    return hit;
+}
+
+/// The closest approach of the way from `p` to `q` to an enemy's upright body about `c`.
+float BodyDistance(ke::Vec2 c, ke::Vec2 p, ke::Vec2 q)
+{
+    constexpr float kBodyHalf = 0.42f; // the body about its middle
+    const ke::Vec2 pq = q - p;
+    const float l2 = pq.x * pq.x + pq.y * pq.y;
+    float best = 1e9f;
+    for (float y = -kBodyHalf; y <= kBodyHalf + 1e-3f; y += kBodyHalf / 2)
+    {
+        const ke::Vec2 b{c.x, c.y + y};
+        const float t =
+            l2 > 0 ? std::clamp(((b.x - p.x) * pq.x + (b.y - p.y) * pq.y) / l2, 0.0f, 1.0f) : 0.0f;
+        best = std::min(best, ke::Distance(b, p + pq * t));
+    }
+    return best;
+}
+
+/// How many enemies a dart thrown at `angle` passes: its straight way and its bounces off the level's
+/// terrain, for the length it flies. It ranks the throws the game will play, never decides one.
+int ForecastKills(const LevelStart& start, float angle)
+{
+    constexpr float kReach = 0.33f + 0.14f; // an enemy's half width and the dart's radius
+    if (!start.ground) return 0;
+    const ke::Vec3 d3 = Direction(angle);
+    ke::Vec2 p = start.hero, d{d3.x, d3.y};
+    float left = start.dartSpeed * start.dartSeconds;
+    std::vector<bool> hit(start.enemies.size(), false);
+    int kills = 0;
+    for (int bounce = 0; bounce < 16 && left > 0; ++bounce)
+    {
+        float at = 0;
+        ke::Vec2 n{};
+        const bool wall = FirstEdge(*start.ground, p, d, left, at, n);
+        const ke::Vec2 q = p + d * at;
+        for (size_t i = 0; i < start.enemies.size(); ++i)
+            if (!hit[i] && BodyDistance(start.enemies[i].aim, p, q) <= kReach)
+            {
+                hit[i] = true;
+                ++kills;
+            }
+        left -= at;
+        if (!wall) break;
+        // Off the wall by the dart's radius, turned by it.
+        p = q + n * 0.14f;
+        const float k = 2 * (d.x * n.x + d.y * n.y);
+        d = d - n * k;
+    }
+    return kills;
+}
+
+/// Every `step` degrees at `delay`, the throws the forecast ranks best first (then by angle): the
+/// batch stops at its first win, so a good order plays few of them.
+std::vector<Shot> RankedThrows(const LevelStart& start, int delay, int step)
+{
+    std::vector<std::pair<int, Shot>> ranked;
+    for (int a = 0; a < 360; a += step)
+        ranked.push_back({ForecastKills(start, float(a)), Shot{float(a), 0, delay}});
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& x, const auto& y) { return x.first > y.first; });
+    std::vector<Shot> out;
+    for (const auto& r : ranked) out.push_back(r.second);
+    return out;
 }
 
 } // namespace
@@ -401,8 +482,7 @@ Plan PlanThrow(const LevelStart& start, Evaluator& evaluator, const PlanOptions&
             plan.outOfTime = true;
             break;
         }
-        std::vector<Shot> batch;
-        for (int a = 0; a < 360; a += 2) batch.push_back({float(a), 0, delay});
+        const std::vector<Shot> batch = RankedThrows(start, delay, 2);
         std::vector<Evaluator::Result> res = play(batch);
         const size_t b = BestThrow(batch, res);
         if (!res[b].skipped) take(batch[b], res[b].outcome);
@@ -568,7 +648,7 @@ LevelReport RunDartLevel(int level, Evaluator& evaluator, const RunOptions& opti
     {
         std::string script = "# Level " + std::to_string(level) +
                              " of the dart mode, won by kest-bot with seed " + std::to_string(options.seed) +
-                             ".\n# Replay it on fresh data: kest --mode dart --seed " +
+                             ".\n# Replay it on fresh data: kest --mode dart --no-ad --seed " +
                              std::to_string(options.seed) + " --data-dir EMPTY_DIR --script THIS_FILE\n";
         script += ScriptText(game.actions());
         script += "expect-state OverLoading_FB\n";

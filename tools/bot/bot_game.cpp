@@ -96,6 +96,7 @@ BotGame::BotGame(uint64_t seed, std::shared_ptr<ke::AssetPool> pool, const std::
             states_.push_back({s, frame_});
         });
 
+    mode_ = mode;
     kest::RegisterScriptSteps(*game_, mode);
 }
 
@@ -108,7 +109,14 @@ BotGame::~BotGame()
 
 bool BotGame::Boot(std::string& error)
 {
-    if (kest::LoadGameScene()) return true;
+    if (ke::GameObject* scene = kest::LoadGameScene())
+    {
+        // The dart mode's road opens its page without a video, as `kest --no-ad` does: no advert,
+        // whose timing is not the game's, comes between the steps a candidate replays.
+        if (mode_ == kest::GameMode::FBmode)
+            if (auto* gm = scene->GetComponentInChildren<kest::GameMain>(true)) gm->noAD = true;
+        return true;
+    }
     error = "the game's scene (" + std::string(kest::kMainScene) + ") does not load";
     return false;
 }

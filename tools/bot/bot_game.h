@@ -66,7 +66,8 @@ public:
     /// A headless instance with `seed` over the assets in `assets` (empty: $KEST_ASSETS, else the source
     /// tree's, as `kest` finds them). With a `pool` the instance takes the assets earlier instances of
     /// the same thread loaded.
-    /// `mode` is the play mode of the script step start-level.
+    /// `mode` is the play mode of the script step start-level; the dart mode's instances run with
+    /// adverts off.
     explicit BotGame(uint64_t seed, std::shared_ptr<ke::AssetPool> pool = nullptr,
                      const std::string& assets = {}, kest::GameMode mode = kest::GameMode::Main);
     ~BotGame();
@@ -126,6 +127,7 @@ private:
     std::vector<std::string> errors_;
     std::vector<StatePassed> states_;
     int64_t frame_ = 0;
+    kest::GameMode mode_ = kest::GameMode::Main;
 
     /// The drag area of the open drag screen of either mode, or null.
     ke::Transform* DragArea() const;

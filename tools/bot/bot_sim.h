@@ -46,10 +46,11 @@ struct LevelStart
     ke::Vec2 hero{};    ///< her position
     ke::Vec2 gravity{}; ///< the physics world's
     std::vector<EnemyView> enemies;
-    ke::Vec2 screenMin{}, screenMax{};    ///< the world corners of the screen
-    int countTime = 0;                    ///< the level timer, seconds
-    std::shared_ptr<const Ground> ground; ///< the level's terrain, for forecasts
-    int darts = 0;                        ///< the dart mode: darts she has left
+    ke::Vec2 screenMin{}, screenMax{};     ///< the world corners of the screen
+    int countTime = 0;                     ///< the level timer, seconds
+    std::shared_ptr<const Ground> ground;  ///< the level's terrain, for forecasts
+    int darts = 0;                         ///< the dart mode: darts she has left
+    float dartSpeed = 15, dartSeconds = 4; ///< the dart mode: how fast and how long a dart flies
 };
 
 /// How reaching the aim went.
