@@ -32,11 +32,15 @@
 #include "game/game_start.h"
 #include "game/start_level.h"
 #include "hero/kest_player.h"
+#include "hero/kest_player_fb.h"
+#include "hero/kest_player_fb_fb.h"
 #include "level/game_logic.h"
+#include "level/game_logic_fb.h"
 #include "main/register_types.h"
 #include "support/harness.h"
 #include "support/ui_driver.h"
 #include "tasks/kest_task_mgr.h"
+#include "tasks/kest_task_mgr_fb.h"
 
 namespace
 {
@@ -475,12 +479,54 @@ void BM_FlightFrame(benchmark::State& state)
     state.counters["frame_us"] = total / double(frames);
 }
 
+/// The dart mode's busiest level (32: five enemies, a patrol, a keg and a rope): a dart is thrown and
+/// every repetition times whole headless frames while it flies.
+void BM_DartFlightFrame(benchmark::State& state)
+{
+    constexpr int kDartLevel = 32;
+    double total = 0;
+    int frames = 0;
+    for (auto _ : state)
+    {
+        auto game = std::make_unique<Booted>();
+        std::string why;
+        if (!kest::StartLevel(kest::GameMode::FBmode, kDartLevel, why))
+            return state.SkipWithError(why.c_str());
+        kest::GameMain* gm = kest::GameMain::Ins();
+        auto aiming = [gm] { return gm->UIMgr && gm->UIMgr->GetUIByPath(kest::hero_paths::UIMouseCtrl_FB); };
+        for (int i = 0; i < 600 && !(gm->gameStatus() == kest::GameStatus::Play_FB && aiming()); ++i)
+            game->h.RunFrames(1);
+        // Up at 42 degrees: off the roof and the walls for its whole life, past every enemy.
+        game->ui.Drag({540, 900}, {391, 766}, 0.25);
+        auto flying = []
+        {
+            kest::GameLogic_FB* l = kest::GameLogic_FB::Current();
+            return l && l->KestTaskMgr_FB && l->KestTaskMgr_FB->playerFB_FB;
+        };
+        for (int i = 0; i < 60 && !flying(); ++i) game->h.RunFrames(1);
+        if (!flying()) return state.SkipWithError("no dart flew");
+        Clock::time_point t0 = Clock::now();
+        TimedFrames(game->h, kFrames);
+        const double us = Micros(Clock::now() - t0);
+        if (!flying()) return state.SkipWithError("the dart ended within the timed run");
+        state.SetIterationTime(us * 1e-6);
+        total += us;
+        frames += kFrames;
+    }
+    state.counters["frame_us"] = total / double(frames);
+}
+
 BENCHMARK(BM_StressStep)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->Repetitions(kRepetitions);
 BENCHMARK(BM_FlightFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(kRepetitions);
+BENCHMARK(BM_DartFlightFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
@@ -539,6 +585,8 @@ int main(int argc, char** argv)
                 reporter.Median(s, "frame_us"));
     std::printf("bare Box2D step of the same bodies: %.1f us\n", reporter.Median(s, "bare_us"));
     std::printf("level 2 headless frame in flight: %.1f us\n", reporter.Median("BM_FlightFrame", "frame_us"));
+    std::printf("dart level 32 headless frame with a dart in flight: %.1f us\n",
+                reporter.Median("BM_DartFlightFrame", "frame_us"));
     std::printf("whole frames per fixed step / bare step: %.3f\n", reporter.Median(s, "frame_ratio"));
     std::printf("ratio: %.3f\n", reporter.Median(s, "ratio"));
     return 0;
