@@ -203,10 +203,11 @@ struct StressLevel : Booted
     }
     bool flying()
     {
+        ke::GameScope scope(h.game()); // a twin may be the current instance
         kest::KestTaskMgr* m = mgr();
         return m && m->player && m->player->State() == kest::PlayerStatus::Throwing;
     }
-    uint64_t steps() { return ke::Physics2D()->stepCount(); }
+    uint64_t steps() { return h.game().Service<ke::PhysicsWorld>().stepCount(); }
 };
 
 /// Times the fixed steps of a game's frames: from the last input hook, right before the frame's fixed
@@ -287,123 +288,35 @@ struct WorldCounts
     }
 };
 
-/// A bare Box2D world with a copy of every body, fixture and joint of `ours` as it is now: same shapes,
-/// types, mass, velocities, sleeping state and layer filter (sensors kept out of contacts as the game's
-/// world does), the same fattened broad-phase boxes and so the same contacts, found and updated by a
-/// zero-length first step that moves nothing. The warm-starting impulses and sleep timers start from
-/// zero: warm it with a few steps before timing it.
-struct BareCopy : b2ContactFilter
+/// The Box2D world of a twin of the game — a second instance of the same stress level, built by the same
+/// steps with the same seed, so its world holds the same bodies made in the same order, with the same
+/// history, contacts and warm-starting — stepped bare: none of our code runs in its steps. Its fixtures
+/// carry their layer (for the layer matrix, as a bare game would filter) instead of their collider for
+/// as long as it is bare, and sensors stay out of contacts as in the game's world.
+struct BareTwin : b2ContactFilter
 {
     bool collides[32][32];
-    b2World world{{0, -9.81f}};
+    b2World& world;
+    std::vector<std::pair<b2Fixture*, uintptr_t>> saved; // each fixture's user data in the game
 
-    explicit BareCopy(ke::PhysicsWorld& ours)
+    explicit BareTwin(ke::PhysicsWorld& twin) : world(twin.box2d())
     {
-        b2World& from = ours.box2d();
-        world.SetGravity(from.GetGravity());
-        world.SetAllowSleeping(from.GetAllowSleeping());
-        world.SetWarmStarting(from.GetWarmStarting());
-        world.SetContinuousPhysics(from.GetContinuousPhysics());
-        world.SetSubStepping(from.GetSubStepping());
         for (int a = 0; a < 32; ++a)
-            for (int b = 0; b < 32; ++b) collides[a][b] = !ours.GetIgnoreLayerCollision(a, b);
-        world.SetContactFilter(this);
-        std::map<b2Body*, b2Body*> bodies;
-        std::vector<std::pair<b2Fixture*, b2Fixture*>> fixtures;
-        // Box2D lists the newest body first: copied oldest first, they are made in the game's order.
-        std::vector<b2Body*> order;
-        for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) order.push_back(b);
-        for (auto it = order.rbegin(); it != order.rend(); ++it) bodies[*it] = CopyBody(*it, fixtures);
-        for (b2Joint* j = from.GetJointList(); j; j = j->GetNext())
-        {
-            if (j->GetType() != b2JointType::e_revoluteJoint) continue; // the only joint the game makes
-            auto* r = static_cast<b2RevoluteJoint*>(j);
-            b2RevoluteJointDef d;
-            d.bodyA = bodies[r->GetBodyA()];
-            d.bodyB = bodies[r->GetBodyB()];
-            d.collideConnected = r->GetCollideConnected();
-            d.localAnchorA = r->GetLocalAnchorA();
-            d.localAnchorB = r->GetLocalAnchorB();
-            d.referenceAngle = r->GetReferenceAngle();
-            d.enableLimit = r->IsLimitEnabled();
-            d.lowerAngle = r->GetLowerLimit();
-            d.upperAngle = r->GetUpperLimit();
-            d.enableMotor = r->IsMotorEnabled();
-            d.motorSpeed = r->GetMotorSpeed();
-            d.maxMotorTorque = r->GetMaxMotorTorque();
-            world.CreateJoint(&d);
-        }
-        CopyFatBoxes(from, fixtures);
-        world.Step(0, ke::PhysicsWorld::kVelocityIterations, ke::PhysicsWorld::kPositionIterations);
-    }
-    b2Body* CopyBody(b2Body* b, std::vector<std::pair<b2Fixture*, b2Fixture*>>& fixtures)
-    {
-        b2BodyDef d;
-        d.type = b->GetType();
-        d.position = b->GetPosition();
-        d.angle = b->GetAngle();
-        d.linearVelocity = b->GetLinearVelocity();
-        d.angularVelocity = b->GetAngularVelocity();
-        d.linearDamping = b->GetLinearDamping();
-        d.angularDamping = b->GetAngularDamping();
-        d.gravityScale = b->GetGravityScale();
-        d.fixedRotation = b->IsFixedRotation();
-        d.bullet = b->IsBullet();
-        d.allowSleep = b->IsSleepingAllowed();
-        d.awake = b->IsAwake();
-        d.enabled = b->IsEnabled();
-        b2Body* copy = world.CreateBody(&d);
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-        {
-            b2FixtureDef fd;
-            fd.shape = f->GetShape(); // cloned by CreateFixture
-            fd.density = f->GetDensity();
-            fd.friction = f->GetFriction();
-            fd.restitution = f->GetRestitution();
-            fd.restitutionThreshold = f->GetRestitutionThreshold();
-            fd.isSensor = f->IsSensor();
-            fd.filter = f->GetFilterData();
-            ke::Collider2D* c = ke::ColliderOf(f);
-            fd.userData.pointer = uintptr_t(c ? c->layer() + 1 : 0);
-            fixtures.push_back({f, copy->CreateFixture(&fd)});
-        }
-        if (d.type == b2_dynamicBody)
-        {
-            b2MassData md;
-            b->GetMassData(&md);
-            copy->SetMassData(&md);
-        }
-        copy->SetAwake(b->IsAwake());
-        return copy;
-    }
-    /// Gives every proxy of the copy the fattened box of its original: a world's boxes grow with the motion
-    /// its bodies had, and they decide which pairs become contacts.
-    void CopyFatBoxes(b2World& from, const std::vector<std::pair<b2Fixture*, b2Fixture*>>& fixtures)
-    {
-        Proxies ours(from), theirs(world);
-        // Box2D hands out its contact manager as const only; the world is ours to change.
-        auto& bp = const_cast<b2BroadPhase&>(world.GetContactManager().m_broadPhase);
-        const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
-        b2AABB away;
-        away.lowerBound = {1e6f, 1e6f};
-        away.upperBound = {1e6f + 1, 1e6f + 1};
-        for (const auto& [f, copy] : fixtures)
-            for (int32 child = 0, n = f->GetShape()->GetChildCount(); child < n; ++child)
+            for (int b = 0; b < 32; ++b) collides[a][b] = !twin.GetIgnoreLayerCollision(a, b);
+        for (b2Body* body = world.GetBodyList(); body; body = body->GetNext())
+            for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
             {
-                auto a = ours.ids.find({f, child}), b = theirs.ids.find({copy, child});
-                if (a == ours.ids.end() || b == theirs.ids.end()) continue;
-                const b2AABB fat = ours.bp->GetFatAABB(a->second);
-                // The tree fattens what it is given by r on each side, so hand it the box shrunk by r.
-                b2AABB box;
-                box.lowerBound = fat.lowerBound + r;
-                box.upperBound = fat.upperBound - r;
-                for (int k = 0; k < 2; ++k)
-                    if (box.lowerBound(k) > box.upperBound(k))
-                        box.lowerBound(k) = box.upperBound(k) =
-                            0.5f * (fat.lowerBound(k) + fat.upperBound(k));
-                bp.MoveProxy(b->second, away, b2Vec2_zero); // so that the next move is never kept
-                bp.MoveProxy(b->second, box, b2Vec2_zero);
+                ke::Collider2D* c = ke::ColliderOf(f);
+                saved.push_back({f, f->GetUserData().pointer});
+                f->GetUserData().pointer = uintptr_t(c ? c->layer() + 1 : 0);
             }
+        world.SetContactFilter(this);
+        world.SetContactListener(nullptr);
+    }
+    ~BareTwin()
+    {
+        for (auto& [f, data] : saved) f->GetUserData().pointer = data;
+        world.SetContactFilter(nullptr);
     }
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override
     {
@@ -446,28 +359,42 @@ struct StressRun
     bool ok = false;
     int bodies = 0;
     double game = 0, frame = 0, bare = 0; // microseconds per fixed step
+    double gameBox2d = 0;                 // of `game`, the Box2D step (Box2D's own profile)
     int steps = 0;
 };
 
 StressRun RunStress(int bodies, bool printWorlds)
 {
     StressRun out;
+    // The twin is made second and so goes first: each harness hands back the instance it found current.
     auto level = std::make_unique<StressLevel>(bodies);
     if (!level->ok)
     {
         std::fprintf(stderr, "the stress level of %d bodies did not build\n", bodies);
         return out;
     }
-    ke::PhysicsWorld& ours = *ke::Physics2D();
+    auto twin = std::make_unique<StressLevel>(bodies);
+    ke::PhysicsWorld& ours = level->h.game().Service<ke::PhysicsWorld>();
+    ke::PhysicsWorld& theirs = twin->h.game().Service<ke::PhysicsWorld>();
     out.bodies = ours.box2d().GetBodyCount();
-    auto bare = std::make_unique<BareCopy>(ours);
-    for (int k = 0; k < level->warmSteps; ++k) TimedBareStep(bare->world);
+    if (!twin->ok || theirs.box2d().GetBodyCount() != out.bodies)
+    {
+        std::fprintf(stderr, "the twin of the stress level of %d bodies differs\n", bodies);
+        return out;
+    }
     if (printWorlds)
     {
         WorldCounts(ours.box2d()).Print("game");
-        WorldCounts(bare->world).Print("bare");
+        WorldCounts(theirs.box2d()).Print("bare");
     }
+    BareTwin bare(theirs);
     FixedStepTimer fixed(level->h.game());
+    double box2d = 0;
+    level->h.game().AddHook(ke::Phase::FixedStep,
+                            [&]
+                            {
+                                if (fixed.on) box2d += 1e3 * ours.box2d().GetProfile().step;
+                            });
     double frames = 0, raw = 0;
     for (int i = 0; i < kFrames; ++i)
     {
@@ -482,7 +409,7 @@ StressRun RunStress(int bodies, bool printWorlds)
         for (uint64_t k = 0; k < took; ++k)
         {
             Clock::time_point b0 = Clock::now();
-            TimedBareStep(bare->world);
+            TimedBareStep(bare.world);
             raw += Micros(Clock::now() - b0);
         }
     }
@@ -493,6 +420,7 @@ StressRun RunStress(int bodies, bool printWorlds)
         return out;
     }
     out.game = fixed.micros / out.steps;
+    out.gameBox2d = box2d / out.steps;
     out.frame = frames / out.steps;
     out.bare = raw / out.steps;
     out.ok = true;
@@ -593,18 +521,15 @@ int main(int argc, char** argv)
     std::string only, script = std::string(KEST_BENCH_DIR) + "/frame/level_15.script";
     for (int i = 1; i < argc; ++i)
     {
-        auto value = [&](const char* name) -> const char*
-        {
-            if (std::strcmp(argv[i], name) || i + 1 >= argc) return nullptr;
-            return argv[++i];
-        };
-        if (const char* v = value("--bodies"))
+        const std::string arg = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (v && arg == "--bodies")
             sizes = {std::max(20, std::atoi(v))};
-        else if (const char* v = value("--reps"))
+        else if (v && arg == "--reps")
             reps = std::max(1, std::atoi(v));
-        else if (const char* v = value("--script"))
+        else if (v && arg == "--script")
             script = v;
-        else if (const char* v = value("--only"))
+        else if (v && arg == "--only")
             only = v;
         else
         {
@@ -612,6 +537,7 @@ int main(int argc, char** argv)
                                  "[--only stress|flight|level]\n");
             return 2;
         }
+        ++i;
     }
     const bool stress = only.empty() || only == "stress", flight = only.empty() || only == "flight",
                level = only.empty() || only == "level";
@@ -625,8 +551,8 @@ int main(int argc, char** argv)
             {
                 StressRun r = RunStress(n, rep == 0);
                 if (!r.ok) return 1;
-                std::printf("run %d, %d bodies: game %.1f us, bare %.1f us, ratio %.3f\n", rep + 1, r.bodies,
-                            r.game, r.bare, r.game / r.bare);
+                std::printf("run %d, %d bodies: game %.1f us (Box2D %.1f us), bare %.1f us, ratio %.3f\n",
+                            rep + 1, r.bodies, r.game, r.gameBox2d, r.bare, r.game / r.bare);
                 stressRuns[n].push_back(r);
             }
         if (flight)
@@ -651,22 +577,24 @@ int main(int argc, char** argv)
     {
         std::printf("(a) stress level, per fixed step: game = FixedUpdate, physics, trigger pass, contact "
                     "handlers; frames = whole frames per fixed step\n");
-        std::printf("%8s %10s %10s %10s %8s %12s\n", "bodies", "game us", "frames us", "bare us", "ratio",
-                    "frame ratio");
+        std::printf("%8s %10s %10s %10s %10s %8s %12s\n", "bodies", "game us", "its Box2D", "frames us",
+                    "bare us", "ratio", "frame ratio");
         double worst = 0;
         for (int n : sizes)
         {
-            std::vector<double> game, frame, bare, ratio, frameRatio;
+            std::vector<double> game, box2d, frame, bare, ratio, frameRatio;
             for (const StressRun& r : stressRuns[n])
             {
                 game.push_back(r.game);
+                box2d.push_back(r.gameBox2d);
                 frame.push_back(r.frame);
                 bare.push_back(r.bare);
                 ratio.push_back(r.game / r.bare);
                 frameRatio.push_back(r.frame / r.bare);
             }
-            std::printf("%8d %10.1f %10.1f %10.1f %8.3f %12.3f\n", stressRuns[n].front().bodies, Median(game),
-                        Median(frame), Median(bare), Median(ratio), Median(frameRatio));
+            std::printf("%8d %10.1f %10.1f %10.1f %10.1f %8.3f %12.3f\n", stressRuns[n].front().bodies,
+                        Median(game), Median(box2d), Median(frame), Median(bare), Median(ratio),
+                        Median(frameRatio));
             worst = std::max(worst, Median(ratio));
         }
         std::printf("worst ratio (game fixed step / bare step): %.3f\n", worst);

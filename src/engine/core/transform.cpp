@@ -39,8 +39,13 @@ void Transform::PoseChanged()
 
 uint32_t Transform::ChainVersion() const
 {
+    // Above the first ancestor whose world pose is cached, that ancestor's version holds the rest.
     uint64_t v = stamp_;
-    for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->stamp_);
+    for (const Transform* p = parent_; p; p = p->parent_)
+    {
+        if (!p->worldDirty_) return uint32_t(std::max(v, p->worldVersion_));
+        v = std::max(v, p->stamp_);
+    }
     return uint32_t(v);
 }
 
