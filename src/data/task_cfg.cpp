@@ -155,6 +155,19 @@ TaskStruct* TaskCfg::GetCurrentTaskCfg()
 {
     return RowAt(taskStructs, CurrentTaskIndex());
 }
+int TaskCfg::PlayedTaskIndex() const
+{
+    return playedIndex >= 0 ? ClampIndex(playedIndex, taskStructs.size()) : CurrentTaskIndex();
+}
+TaskStruct* TaskCfg::GetPlayedTaskCfg()
+{
+    return RowAt(taskStructs, PlayedTaskIndex());
+}
+void TaskCfg::MarkPlayed()
+{
+    playedIndex = CurrentTaskIndex();
+    playedBiggest = BiggestLevel();
+}
 int TaskCfg::SetCurrentStarCount(const MainLevelResult& r)
 {
     if (r.isCoinLevel)

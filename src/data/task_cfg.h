@@ -70,6 +70,7 @@ struct MainLevelResult
     int coinStill = 0;        ///< gold items still in the level
     bool enemiesLeft = false; ///< enemies remain in the task manager's list (the level was lost)
     int PlayTimice = 1;       ///< the level logic's count: 1 at creation, -1 per launch
+    int kills = 0;            ///< kills counted for the count reward in this level
 };
 
 /// Values of GetTaskStatus.
@@ -84,6 +85,10 @@ struct TaskCfg
     int PlayTimices = 0;    ///< not used by the game
     float curCountTime = 0; ///< seconds left on the level timer; not stored
     int curStarCount = 0;   ///< stars of the level just finished; not stored
+    /// The level in play, from its loading until the next level loads (not stored): a win moves the
+    /// current index on at once, so what is shown of the finished level reads these. -1: none yet.
+    int playedIndex = -1;
+    int playedBiggest = 0; ///< the highest level reached when the level in play loaded
     std::vector<TaskStruct> taskStructs;
 
     /// Highest level index reached ("BiggestLevel"), clamped into the table; also copied into
@@ -96,6 +101,11 @@ struct TaskCfg
     void SetCurrentTaskIndex(int v);
     /// The row at the current index; null for an empty table.
     TaskStruct* GetCurrentTaskCfg();
+    /// The index and row of the level in play (the current ones before any level loaded).
+    int PlayedTaskIndex() const;
+    TaskStruct* GetPlayedTaskCfg();
+    /// Marks the current level as the one in play (its loading).
+    void MarkPlayed();
     /// Computes `curStarCount` for the level just finished and returns it (not clamped: 0 or less
     /// means lost).
     int SetCurrentStarCount(const MainLevelResult& r);

@@ -43,6 +43,12 @@ void UserCfg::CheckBounds(std::string_view file)
                              "; ", defaults.segmentCount, " is used"));
         segmentCount = defaults.segmentCount;
     }
+    if (VictoryCoinNum < 0 || VictoryCoinNum > kMaxVictoryCoins)
+    {
+        ke::LogError(ke::Str(file, ": VictoryCoinNum: ", VictoryCoinNum, " is outside 0..", kMaxVictoryCoins,
+                             "; ", defaults.VictoryCoinNum, " is used"));
+        VictoryCoinNum = defaults.VictoryCoinNum;
+    }
     if (!(PlayerInOutSpeed >= 0 && PlayerInOutSpeed <= kMaxPlayerInOutFrames))
     {
         ke::LogError(ke::Str(file, ": PlayerInOutSpeed: ", PlayerInOutSpeed, " is outside 0..",
@@ -103,7 +109,8 @@ void UserCfg::Fields(ke::StructFields<UserCfg>& f)
         .Add("FBSpeed_FB", &UserCfg::FBSpeed_FB)
         .Add("FBTime_FB", &UserCfg::FBTime_FB)
         .Add("YWDBoundPower", &UserCfg::YWDBoundPower)
-        .Add("YWDFrictPower", &UserCfg::YWDFrictPower);
+        .Add("YWDFrictPower", &UserCfg::YWDFrictPower)
+        .Add("VictoryCoinNum", &UserCfg::VictoryCoinNum);
 }
 
 } // namespace kest

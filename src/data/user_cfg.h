@@ -35,6 +35,7 @@ struct UserCfg
     float FBTime_FB = 4;                         ///< hero dart lifetime (s), dart mode
     float YWDBoundPower = 0;                     ///< bounciness of the thrown knife
     float YWDFrictPower = 0;                     ///< linear drag of the thrown knife
+    int VictoryCoinNum = 30;                     ///< gold a won main-mode level earns
 
     // [SECTION] Stored properties
 
@@ -53,6 +54,7 @@ struct UserCfg
     /// Loops and allocations follow these tuning values; a table with one outside its range is
     /// corrected to the default with an error naming the file and field.
     static constexpr int kMaxSegmentCount = 200;
+    static constexpr int kMaxVictoryCoins = 1000000;
     static constexpr float kMaxPlayerInOutFrames = 600;
     /// Corrects the values above; `file` names the table in the errors.
     void CheckBounds(std::string_view file);

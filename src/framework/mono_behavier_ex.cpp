@@ -1,7 +1,10 @@
 #include "framework/mono_behavier_ex.h"
 
+#include "engine/core/game.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_system.h"
 
 namespace ZevBasic
 {
@@ -20,6 +23,17 @@ ke::RoutineHandle MonoBehavierEx::Wait(const ke::Ref<ke::Component>& component, 
     ke::RoutineHandle h = c->StartRoutine(DelayedCall(delayTime, std::move(func)));
     if (!h) ke::LogWarning(ke::Str("Wait: '", c->name(), "' is inactive; the delayed call will not happen"));
     return h;
+}
+
+bool MonoBehavierEx::WorldPosToUIPos(const ke::Transform* rect, ke::Vec3 worldPos, ke::Vec2& local,
+                                     const ke::Camera* worldCamera)
+{
+    ke::Game* game = ke::Game::Current();
+    const ke::Camera* cam = worldCamera ? worldCamera : ke::Camera::main();
+    ke::UiSystem* ui = game ? game->FindService<ke::UiSystem>() : nullptr;
+    if (!rect || !cam || !ui) return false;
+    const ke::Vec3 screen = cam->WorldToScreenPoint(worldPos);
+    return ui->ScreenToLocal(rect, {screen.x, screen.y}, local);
 }
 
 } // namespace ZevBasic

@@ -203,6 +203,7 @@ std::optional<GameStatus> GameMain::EnterLoading()
     std::unique_ptr<ke::Component> made = MakeLevelLogic<IGameLogic>(kGameLogicName, why);
     if (!made) return CannotEnter(GameStatus::Loading, why);
     if (IGameLogic* old = GameLogic.Get()) scene().Destroy(old->gameObject());
+    tables.taskCfg.MarkPlayed();
     CreateUIByPath(ui_paths::UIHall);
     IGameLogic* logic = AttachLevelLogic<IGameLogic>(std::move(made), kGameLogicName);
     GameLogic = logic;
@@ -307,8 +308,40 @@ std::optional<GameStatus> GameMain::EnterOverLoading()
         result.PlayTimice = 0;
     }
     tables.taskCfg.SetCurrentStarCount(result);
+    if (tables.taskCfg.curStarCount > 0) CreditMainWin(); // a coin level's win is decided here
     ClearTimers();
     return TrialDecision(GameMode::Main);
+}
+
+// [SECTION] A won main-mode level
+
+void GameMain::OnLevelOver(bool)
+{
+    if (gameMode == GameMode::Main) CreditMainWin();
+}
+
+void GameMain::CreditMainWin()
+{
+    IGameLogic* logic = GameLogic.Get();
+    if (!logic || credited_ == logic) return;
+    TaskCfg& t = tables.taskCfg;
+    const MainLevelResult result = logic->LevelResult();
+    if (t.SetCurrentStarCount(result) <= 0) return;
+    credited_ = logic;
+    // All of it in one transaction: a game closed at any moment from here on keeps the whole win.
+    const int index = t.PlayedTaskIndex();
+    TaskStruct* row = t.GetPlayedTaskCfg();
+    const bool stored = StoreBatch(
+        [&]
+        {
+            if (row && row->startCount() < t.curStarCount) row->SetStartCount(t.curStarCount);
+            tables.userCfg.AddGold(tables.userCfg.VictoryCoinNum);
+            if (row) row->SetIsEnemyCounted(true);
+            if (CountRewardsItem* span = tables.countRewardCfg.GetCurrentCountRewardsItem(index + 1))
+                span->SetKilledNumberNow(SaturatingAdd(span->killedNumberNow(), result.kills));
+            t.SetCurrentTaskIndex(index + 1);
+        });
+    if (!stored) ke::LogError(ke::Str("GameMain: the win of level ", index + 1, " could not be stored"));
 }
 
 std::optional<GameStatus> GameMain::EnterOverLoading_FB()
@@ -338,11 +371,11 @@ std::optional<GameStatus> GameMain::EnterOverLoading_YWD()
 std::optional<GameStatus> GameMain::TrialDecision(GameMode mode)
 {
     bool fb = mode == GameMode::FBmode;
-    int level = (fb ? tables.taskCfg_FB.CurrentTaskIndex_FB() : tables.taskCfg.CurrentTaskIndex()) + 1;
+    int level = (fb ? tables.taskCfg_FB.CurrentTaskIndex_FB() : tables.taskCfg.PlayedTaskIndex()) + 1;
     CountRewardsItem* span = fb ? tables.countRewardCfg.CurrentCountRewardsItem_FB()
                                 : tables.countRewardCfg.CurrentCountRewardsItem();
     TaskRow* row = fb ? static_cast<TaskRow*>(tables.taskCfg_FB.GetCurrentTaskCfg_FB())
-                      : static_cast<TaskRow*>(tables.taskCfg.GetCurrentTaskCfg());
+                      : static_cast<TaskRow*>(tables.taskCfg.GetPlayedTaskCfg());
     int stars = fb ? tables.taskCfg_FB.curStarCount_FB : tables.taskCfg.curStarCount;
     int phase = fb ? weaponEffectTry_FB() : weaponEffectTry();
     auto setPhase = [&](int v) { fb ? SetWeaponEffectTry_FB(v) : SetWeaponEffectTry(v); };
@@ -519,7 +552,10 @@ void GameMain::SendReplayEvent(const char* modeParam, int level)
 
 void GameMain::ResetGame()
 {
-    SendReplayEvent("Main", tables.taskCfg.CurrentTaskIndex() + 1);
+    // A replay is of the level in play, even when its win has already moved the current level on.
+    const int played = tables.taskCfg.PlayedTaskIndex();
+    SendReplayEvent("Main", played + 1);
+    tables.taskCfg.SetCurrentTaskIndex(played);
     scene().time().timeScale = 1;
     ClearTimers();
     SwitchToGameStatus(GameStatus::Over, false);

@@ -5,6 +5,7 @@
 #include "engine/core/game.h"
 #include "engine/core/log.h"
 #include "framework/audio/audio_mgr.h"
+#include "framework/event_dispatch.h"
 #include "framework/mono_behavier_ex.h"
 
 namespace kest
@@ -72,12 +73,20 @@ void GameMain::Start()
     // The flag the hall announces against is read before the first hall: read after it (as first
     // written), every launch would replay the unlock presentation.
     isFBmodeUnlockChange = GetStoredInt(keys::ModeIsUnLock(GameMode::FBmode), 0);
+    EventDispatchSync::EventDispatch::RegisterReceiver(EventDispatchSync::EventConst::LevelOver, this,
+                                                       &GameMain::OnLevelOver);
     gameMode = GameMode::Main;
     SwitchToGameStatus(GameStatus::Hall, false);
 
     tables.RestoreAfterBossRewards();
     ZevBasic::MonoBehavierEx::Wait(this, 0.2f, [this] { tables.UnlockDefaultItems(); });
     // The phone-side start call has no counterpart on the desktop, and nothing depends on it.
+}
+
+void GameMain::OnDestroy()
+{
+    EventDispatchSync::EventDispatch::UnRegisterReceiver(EventDispatchSync::EventConst::LevelOver, this,
+                                                         &GameMain::OnLevelOver);
 }
 
 // [SECTION] Adverts

@@ -66,6 +66,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     std::optional<GameStatus> EnterState(GameStatus status, bool isBackRealHall);
@@ -96,6 +97,13 @@ private:
     std::optional<GameStatus> LevelDidNotLoad(GameMode mode);
     void SendReplayEvent(const char* modeParam, int level);
     static void ClearTimers();
+    /// Stores what a won main-mode level earns the moment the win is decided (the last kill, or a coin
+    /// level's time): its stars, gold, kill count and the next level. Once per level; nothing for a loss.
+    void CreditMainWin();
+    void OnLevelOver(bool isPlayerKill);
+
+    /// The level logic whose win was stored (each level has its own logic).
+    ke::Ref<IGameLogic> credited_;
 };
 
 } // namespace kest

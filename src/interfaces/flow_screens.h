@@ -67,6 +67,9 @@ public:
     virtual ~IMainHud() = default;
     /// The count-reward bar: kills so far in the span plus `needAdd` against its goal.
     virtual void RefreshCountSlider(int needAdd) = 0;
+    /// The level's chest key reached the hero; `heldKeys` (the stored count) includes it. The HUD's key
+    /// row fills and pops its slot.
+    virtual void AddKey(int heldKeys) = 0;
 };
 
 /// The countdown ring that follows the hero in flight (UITimeCount).

@@ -66,9 +66,7 @@ void RegisterItemTypes()
                            .Field("keyFloatUpSpeed", &KeyItem::keyFloatUpSpeed)
                            .Field("collider", &KeyItem::collider);
                        r.Register<MoveToPlayer>("MoveToPlayer");
-                       r.Register<KestPlayerKey>("KestPlayerKey")
-                           .Field("keyOffSP", &KestPlayerKey::keyOffSP)
-                           .Field("keyOnSP", &KestPlayerKey::keyOnSP);
+                       r.Register<KestPlayerKey>("KestPlayerKey");
                    });
 }
 

@@ -1,14 +1,10 @@
-// KestPlayerKey: the chest-key display over the hero's head, created when the level's key drops. It
-// shows the keys held before the new one, pops the new slot in, and removes itself.
+// KestPlayerKey: the arrival of the level's chest key. The last enemy's drop creates it under the hero;
+// when the key reaches her, AddKey hands the new key to the HUD's key row (IMainHud::AddKey), which fills
+// and pops its slot, and the object removes itself. It draws nothing: the keys held are the HUD's to show
+// (a row over her head was cut at the screen's edge).
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/render/sprite.h"
-
-namespace ke
-{
-class Transform;
-}
 
 namespace kest
 {
@@ -18,23 +14,13 @@ class IGameMain;
 class KestPlayerKey : public ke::Component
 {
 public:
-    ke::SpriteHandle keyOffSP;     ///< an empty slot (template)
-    ke::SpriteHandle keyOnSP;      ///< a filled slot (template)
-    ke::Ref<ke::Transform> player; ///< the hero (its parent)
-    float playerScaleX = 1;        ///< the hero's scale x last seen
-
-    /// Fills the new key's slot with a pop, then removes the display. A key count outside 1..3 fills no
-    /// slot but still removes the display.
+    /// Tells the open main HUD that a key arrived (the stored count already includes it), then removes
+    /// the object. Without a HUD it only removes the object.
     void AddKey();
 
     void Awake() override;
-    void Start() override;
-    void Update() override;
 
 private:
-    int HeldKeys() const;
-    ke::Routine PopSlot(int slot);
-
     ke::Ref<IGameMain> gm_;
 };
 

@@ -191,6 +191,7 @@ MainLevelResult GameLogic::LevelResult() const
     const kest::KestTaskMgr* mgr = KestTaskMgr.Get();
     r.enemiesLeft = mgr && mgr->LivingEnemyCount() > 0;
     r.PlayTimice = PlayTimice;
+    r.kills = mgr ? mgr->killNumInThisLevel : 0;
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include "data/game_enums.h"
 
 #include <charconv>
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string_view>
@@ -31,19 +32,24 @@ bool ParseNumber(const std::string& s, T& out, int base = 10)
     return ec == std::errc() && p == e && b != e;
 }
 
+// A number of seconds from 0 to ke::kMaxRunSeconds ("inf", "nan" and overflowing text refused).
 bool ParseSeconds(const std::string& s, double& out)
 {
     try
     {
         size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size() && out >= 0;
+        double v = std::stod(s, &used);
+        if (used != s.size() || !(v >= 0 && v <= ke::kMaxRunSeconds)) return false;
+        out = v;
+        return true;
     }
     catch (...)
     {
         return false;
     }
 }
+
+const std::string kSecondsRange = "from 0 to " + std::to_string(int64_t(ke::kMaxRunSeconds));
 
 const std::vector<Option>& Options()
 {
@@ -63,7 +69,7 @@ const std::vector<Option>& Options()
          [](CommandLine& c, const std::string& v, std::string& e)
          {
              if (ParseSeconds(v, c.app.seconds)) return true;
-             e = "--seconds needs a number of seconds >= 0, got '" + v + "'";
+             e = "--seconds needs a number of seconds " + kSecondsRange + ", got '" + v + "'";
              return false;
          }},
         {"--seed", "N", "seed of the game's random source (default 1)",
@@ -93,7 +99,9 @@ const std::vector<Option>& Options()
              auto nl = v.find('\n');
              std::string s = v.substr(0, nl), dir = nl == std::string::npos ? "" : v.substr(nl + 1);
              if (!ParseSeconds(s, c.capture.everySeconds) || c.capture.everySeconds <= 0)
-                 return e = "--screenshot-every needs a number of seconds > 0, got '" + s + "'", false;
+                 return e = "--screenshot-every needs a number of seconds above 0, up to " +
+                            std::to_string(int64_t(ke::kMaxRunSeconds)) + ", got '" + s + "'",
+                        false;
              if (dir.empty()) return e = "--screenshot-every needs a folder after the seconds", false;
              c.capture.everyDir = dir;
              return true;

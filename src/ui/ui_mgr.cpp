@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "framework/audio/audio_mgr.h"
+#include "ui/ui_show_gate.h"
 
 namespace ZevBasic::UI
 {
@@ -179,6 +180,11 @@ UIBase* UIMgr::HandleUI(ke::GameObject* obj)
     ui->GUID = GetNextGUID();
     m_UIOpening[ui->GUID] = ui;
     ui->Init(this);
+    // Not drawn before its start-up has filled it.
+    if (UIShowGate* gate = obj->GetComponent<UIShowGate>())
+        gate->Hold();
+    else
+        obj->AddComponent<UIShowGate>();
     return ui;
 }
 

@@ -90,7 +90,8 @@ public:
     /// `matchParent` it also fills the parent (both corner offsets zero).
     static void SetUIParent(ke::RectTransform* uiRect, ke::Transform* parent, bool matchParent);
     /// Registers `obj` as an open screen: its UIBase (a plain one is added when it has none) goes on its
-    /// layer with a new identifier and this manager. Returns the screen.
+    /// layer with a new identifier and this manager. The screen is held out of the drawing until its
+    /// components have started (UIShowGate). Returns the screen.
     UIBase* HandleUI(ke::GameObject* obj);
 
     /// The audio manager clicks play through, or null.

@@ -52,7 +52,7 @@ TEST(GamePersistenceTest, ValuesSurviveARestart)
             EXPECT_TRUE(g.tables.weaponEffectCfg.SkinStructs[9].isUnLock());
             EXPECT_EQ(g.weaponEffectTry(), 1);
             EXPECT_EQ(g.isFBmodeUnlockChange, 1);
-            EXPECT_EQ(g.tables.taskCfg.CurrentTaskIndex(), 2);
+            EXPECT_EQ(g.tables.taskCfg.CurrentTaskIndex(), 3) << "level 3's win moved the level on";
             EXPECT_TRUE(g.tables.taskCfg.taskStructs[2].isWeaponEffectTryed());
             // The first guide of level 2 is not shown again: the second one is.
             g.tables.taskCfg.SetCurrentTaskIndex(1);

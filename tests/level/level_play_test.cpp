@@ -110,7 +110,8 @@ TEST_F(CoinTest, PlacedCoinsOnTheArcCreditTheirGoldAndTheDroppedCoinFliesToHerFo
     int picked = placed - int(mgr()->GetComponentsInChildren<kest::GoldItem>().size()) + 1;
     EXPECT_GE(picked, 1) << "the arc passes through the placed coins";
     EXPECT_TRUE(RunUntil([&] { return !dropped; }, 3)) << "the dropped coin never reached her";
-    EXPECT_EQ(gm().tables.userCfg.Gold(), gold + 10 * picked);
+    // The placed coins' gold, and the win's own, stored with the last kill.
+    EXPECT_EQ(gm().tables.userCfg.Gold(), gold + 10 * picked + gm().tables.userCfg.VictoryCoinNum);
 }
 
 } // namespace klt

@@ -72,3 +72,46 @@ TEST(CommandLine, ScreenshotAndDumpOptions)
         EXPECT_EQ(e.find('\n'), std::string::npos) << e;
     }
 }
+
+// Numbers beyond what a run can count are refused, not turned into "no limit" or "no wait".
+TEST(CommandLine, ValuesOutOfRangeAreOneLineErrors)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::string seconds = "--seconds needs a number of seconds from 0 to 10000000, got ";
+    const std::string every = "--screenshot-every needs a number of seconds above 0, up to 10000000, got ";
+    const Case cases[] = {
+        {{"--seconds", "1e300"}, seconds + "'1e300'"},
+        {{"--seconds", "1e400"}, seconds + "'1e400'"},
+        {{"--seconds", "inf"}, seconds + "'inf'"},
+        {{"--seconds", "nan"}, seconds + "'nan'"},
+        {{"--seconds", "-0.5"}, seconds + "'-0.5'"},
+        {{"--seconds", "10000001"}, seconds + "'10000001'"},
+        {{"--frames", "5", "--seconds=infinity"}, seconds + "'infinity'"},
+        {{"--screenshot-every", "inf", "shots"}, every + "'inf'"},
+        {{"--screenshot-every", "1e300", "shots"}, every + "'1e300'"},
+        {{"--screenshot-every", "nan", "shots"}, every + "'nan'"},
+        {{"--frames", "9223372036854775808"},
+         "--frames needs a whole number of frames, got '9223372036854775808'"},
+        {{"--level", "2147483648"}, "--level needs a level number >= 1, got '2147483648'"},
+        {{"--seed", "-1"}, "--seed needs a whole number, got '-1'"},
+        {{"--log-mask", "0x100000000"}, "--log-mask needs a hexadecimal mask, got '0x100000000'"},
+    };
+    for (const Case& c : cases)
+    {
+        kest::CommandLine cl;
+        std::string e;
+        EXPECT_FALSE(kest::ParseCommandLine(c.args, cl, e)) << c.args.back();
+        EXPECT_EQ(e, c.error);
+    }
+    kest::CommandLine edge;
+    std::string err;
+    ASSERT_TRUE(
+        kest::ParseCommandLine({"--seconds", "10000000", "--screenshot-every", "1e-3", "shots"}, edge, err))
+        << err;
+    EXPECT_EQ(edge.app.seconds, 1e7);
+    EXPECT_EQ(edge.capture.everySeconds, 1e-3);
+}

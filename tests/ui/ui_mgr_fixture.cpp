@@ -28,6 +28,25 @@ void TestButtonsScreen::OnButtonClickCallBack(const std::string& name, ke::Butto
     ScreenLog::Add("button " + name + (button ? "" : " (no button)"));
 }
 
+void TestFillScreen::Start()
+{
+    if (ke::Text* t = label.Get()) t->text = "FILLED " + tag;
+}
+
+void TestFillScreen::Update()
+{
+    if (!withItem || madeItem_) return;
+    madeItem_ = true;
+    ke::GameObject* item = scene().CreateObject("Item", transform());
+    item->AddComponent<ke::Text>()->text = "EMPTY ITEM";
+    item->AddComponent<TestFillItem>();
+}
+
+void TestFillItem::Start()
+{
+    if (auto* t = GetComponent<ke::Text>()) t->text = "ITEM";
+}
+
 void RegisterTestScreens()
 {
     static std::once_flag once;
@@ -47,6 +66,10 @@ void RegisterTestScreens()
                            .Inherit<TestScreen>()
                            .Field("openOnClose", &TestOpenerScreen::openOnClose);
                        r.Register<TestButtonsScreen>("TestButtonsScreen").Inherit<ZevBasic::UI::CusUIBase>();
+                       r.Register<TestFillScreen>("TestFillScreen")
+                           .Field("tag", &TestFillScreen::tag)
+                           .Field("label", &TestFillScreen::label)
+                           .Field("withItem", &TestFillScreen::withItem);
                    });
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/assets/asset_loader.h"
+#include "engine/ui/text.h"
 #include "framework/audio/audio_mgr.h"
 #include "support/harness.h"
 #include "support/ui_driver.h"
@@ -75,6 +76,28 @@ public:
     void OnButtonClickCallBack(const std::string& name, ke::Button* button) override;
 };
 
+/// Fills its text in Start: "FILLED <tag>". With `withItem` its first Update makes a child "Item" (text
+/// "EMPTY ITEM") whose own Start fills it ("ITEM").
+class TestFillScreen : public ZevBasic::UI::UIBase
+{
+public:
+    std::string tag;
+    ke::Ref<ke::Text> label;
+    bool withItem = false;
+    void Start() override;
+    void Update() override;
+
+private:
+    bool madeItem_ = false;
+};
+
+/// Writes "ITEM" into the Text of its object in Start.
+class TestFillItem : public ke::Component
+{
+public:
+    void Start() override;
+};
+
 void RegisterTestScreens();
 
 inline constexpr const char* kPlain = "Assets/Tests/UI/Plain.prefab";
@@ -85,6 +108,7 @@ inline constexpr const char* kDeep = "Assets/Tests/UI/Deep.prefab";
 inline constexpr const char* kOpener = "Assets/Tests/UI/Opener.prefab";
 inline constexpr const char* kButtons = "Assets/Tests/UI/Buttons.prefab";
 inline constexpr const char* kRoot = "Assets/Tests/UI/Root.prefab";
+inline constexpr const char* kFill = "Assets/Tests/UI/Fill.prefab";
 
 class UiMgrTest : public ::testing::Test
 {

@@ -32,14 +32,19 @@ void InstallPrefs(Game& game, const AppOptions& options)
 {
     if (!options.memoryStore)
     {
-        std::string dir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-        if (auto store = SqlitePrefsStore::Open(dir + "/prefs.db"))
+        std::string why;
+        std::string dir = options.dataDir.empty() ? DefaultDataDir(&why) : options.dataDir;
+        if (dir.empty())
+            LogWarning(Str("saved data: no folder for the store (", why,
+                           "); this run keeps its data in memory only"));
+        else if (auto store = SqlitePrefsStore::Open(dir + "/prefs.db"))
         {
             game.SetService(std::make_unique<Prefs>(std::move(store)));
             return;
         }
-        LogWarning(
-            Str("saved data: cannot open a store in ", dir, "; this run keeps its data in memory only"));
+        else
+            LogWarning(
+                Str("saved data: cannot open a store in ", dir, "; this run keeps its data in memory only"));
     }
     game.SetService(std::make_unique<Prefs>(std::make_unique<MemoryPrefsStore>()));
 }
@@ -61,7 +66,11 @@ App::App(AppOptions options) : options_(std::move(options))
     if (!options_.headless)
     {
         AudioDevice& audio = game_->Service<AudioDevice>();
-        if (audio.OpenSdl()) std::printf("audio: %s\n", audio.Describe().c_str());
+        if (audio.OpenSdl())
+        {
+            std::printf("audio: %s\n", audio.Describe().c_str());
+            std::fflush(stdout);
+        }
     }
 }
 
@@ -82,7 +91,8 @@ int App::Run()
 {
     GameScope scope(*game_);
     int64_t limit = options_.frames;
-    if (options_.seconds >= 0)
+    // A time too long to count in frames sets no limit of its own; it never lifts the frame limit.
+    if (options_.seconds >= 0 && options_.seconds <= kMaxRunSeconds)
     {
         int64_t f = int64_t(std::ceil(options_.seconds / Time::kFrameDelta - 1e-6));
         limit = limit < 0 ? f : std::min(limit, f);

@@ -13,6 +13,10 @@ namespace ke
 
 class ScriptRunner;
 
+/// The longest run, screenshot period or script wait (about 115 days): options and scripts refuse more,
+/// and far more would no longer count in frames.
+constexpr double kMaxRunSeconds = 1e7;
+
 /// What the program asked for on its command line (engine part).
 struct AppOptions
 {

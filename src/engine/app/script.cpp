@@ -1,9 +1,12 @@
 #include "engine/app/script.h"
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/app/app.h"
 #include "engine/assets/template.h"
 #include "engine/core/game.h"
 #include "engine/input/input.h"
@@ -37,10 +40,14 @@ bool ParseNumber(const std::string& s, float& out)
     }
 }
 
-int FramesFor(float seconds)
+// Seconds are at most kMaxRunSeconds, so the count fits.
+int64_t FramesFor(float seconds)
 {
-    return int(std::lround(double(seconds) * 60.0));
+    return std::llround(double(seconds) * 60.0);
 }
+
+// Drags far off the screen still work; beyond this no screen position means anything.
+constexpr float kMaxScriptCoordinate = kMaxAssetCoordinate;
 
 /// Words of a step and how many it needs.
 struct Verb
@@ -113,13 +120,20 @@ bool Script::Parse(std::string_view text, const std::string& file, Script& out, 
         if (n < verb->minArgs || (verb->maxArgs >= 0 && n > verb->maxArgs))
             return fail(Str("'", s, "': expected ", verb->usage));
         float f = 0;
+        const std::string tooLong = Str("'", s, "': SECONDS must be at most ", int64_t(kMaxRunSeconds));
         if (step.verb == "wait" && (!ParseNumber(step.args[0], f) || f < 0))
             return fail(Str("'", s, "': SECONDS must be a number >= 0"));
+        if (step.verb == "wait" && double(f) > kMaxRunSeconds) return fail(tooLong);
         if (step.verb == "drag")
         {
             for (int i = 0; i < 5; ++i)
                 if (!ParseNumber(step.args[size_t(i)], f) || (i == 4 && f < 0))
                     return fail(Str("'", s, "': expected ", verb->usage, " with numbers"));
+            for (int i = 0; i < 4; ++i)
+                if (std::fabs(std::stof(step.args[size_t(i)])) > kMaxScriptCoordinate)
+                    return fail(
+                        Str("'", s, "': coordinates must be within ", kMaxScriptCoordinate, " either way"));
+            if (double(f) > kMaxRunSeconds) return fail(tooLong);
         }
         if (step.verb == "key" && KeyFromName(step.args[0]) == Key::None)
             return fail(Str("'", s, "': unknown key '", step.args[0], "'"));
@@ -130,6 +144,13 @@ bool Script::Parse(std::string_view text, const std::string& file, Script& out, 
 
 bool Script::Load(const std::string& path, Script& out, std::string& error, const ScriptCommands* extra)
 {
+    // A folder opens as a stream that reads nothing: it would pass as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+    {
+        error = Str(path, ": is a folder, not a script");
+        return false;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f)
     {
@@ -138,6 +159,11 @@ bool Script::Load(const std::string& path, Script& out, std::string& error, cons
     }
     std::ostringstream s;
     s << f.rdbuf();
+    if (f.bad())
+    {
+        error = Str(path, ": cannot read the script");
+        return false;
+    }
     return Parse(s.str(), path, out, error, extra);
 }
 
@@ -253,7 +279,7 @@ ScriptRunner::Status ScriptRunner::RunStep(const ScriptStep& s)
         {
             from_ = {std::stof(s.args[0]), std::stof(s.args[1])};
             to_ = {std::stof(s.args[2]), std::stof(s.args[3])};
-            frames_ = std::max(1, FramesFor(std::stof(s.args[4])));
+            frames_ = std::max<int64_t>(1, FramesFor(std::stof(s.args[4])));
             input.FeedPointerDown(from_);
         }
         else if (phase_ <= frames_)

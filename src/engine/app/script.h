@@ -19,6 +19,7 @@
 // message naming the file and line.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -127,8 +128,8 @@ private:
     Game& game_;
     Script script_;
     size_t index_ = 0;
-    int phase_ = 0;
-    int frames_ = 0;
+    int64_t phase_ = 0;
+    int64_t frames_ = 0;
     Vec2 from_{}, to_{};
     std::string error_;
     int shotWidth_ = 540, shotHeight_ = 960;

@@ -1,6 +1,7 @@
 #include "engine/assets/asset_loader.h"
 
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <sstream>
 
@@ -147,7 +148,16 @@ AssetLoader::Loaded AssetLoader::LoadRaw(std::type_index type, std::string_view 
         }
     AssetSource src{*this, std::string(path), *file};
     loading_.push_back(std::string(path));
-    Loaded p = fn(src, error);
+    Loaded p;
+    try
+    {
+        p = fn(src, error);
+    }
+    catch (const std::exception& e)
+    {
+        // Readers check what they read; one that let a library throw on bad data still fails cleanly.
+        error = Str(file->string(), ": unreadable (", e.what(), ")");
+    }
     loading_.pop_back();
     if (!p)
     {

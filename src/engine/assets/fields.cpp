@@ -1,5 +1,8 @@
 #include "engine/assets/fields.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace ke
 {
 
@@ -27,7 +30,21 @@ const char* JsonTypeName(const Json& j)
     }
 }
 
-bool ParseFloats(const Json& j, float* out, int minCount, int maxCount, ParseContext& c, int* count)
+std::string NumberText(const Json& j)
+{
+    return j.is_number_float() ? Str(j.get<double>()) : j.dump();
+}
+
+bool ParseCoordinate(const Json& j, float& v, ParseContext& c)
+{
+    if (!ParseField(j, v, c)) return false;
+    if (std::fabs(v) <= kMaxAssetCoordinate) return true;
+    return c.Fail(
+        Str("coordinate ", NumberText(j), " is out of range (at most ", kMaxAssetCoordinate, " either way)"));
+}
+
+bool ParseFloats(const Json& j, float* out, int minCount, int maxCount, ParseContext& c, int* count,
+                 bool coordinates)
 {
     if (!j.is_array() || int(j.size()) < minCount || int(j.size()) > maxCount)
         return c.Fail(minCount == maxCount
@@ -35,14 +52,23 @@ bool ParseFloats(const Json& j, float* out, int minCount, int maxCount, ParseCon
                           : Str("expected an array of ", minCount, " to ", maxCount, " numbers"));
     for (size_t i = 0; i < j.size(); ++i)
     {
-        if (!j[i].is_number())
-        {
-            PathScope ps(c, i);
-            return c.Fail(Str("expected a number, got ", JsonTypeName(j[i])));
-        }
-        out[i] = j[i].get<float>();
+        PathScope ps(c, i);
+        if (!(coordinates ? ParseCoordinate(j[i], out[i], c) : ParseField(j[i], out[i], c))) return false;
     }
     if (count) *count = int(j.size());
+    return true;
+}
+
+bool SplitOrdinal(std::string& typeName, int& ordinal)
+{
+    ordinal = 0;
+    const size_t hash = typeName.find('#');
+    if (hash == std::string::npos) return true;
+    const char* b = typeName.data() + hash + 1;
+    const char* e = typeName.data() + typeName.size();
+    auto [p, ec] = std::from_chars(b, e, ordinal);
+    if (ec != std::errc() || p != e || b == e || ordinal < 0) return false;
+    typeName.resize(hash);
     return true;
 }
 
@@ -82,26 +108,15 @@ bool FieldTraits<Quat>::Parse(const Json& j, Quat& v, ParseContext& c)
 {
     if (j.is_number())
     {
-        v = Quat::Euler(0, 0, j.get<float>());
+        float z = 0;
+        if (!ParseField(j, z, c)) return false;
+        v = Quat::Euler(0, 0, z);
         return true;
     }
     float f[3] = {0, 0, 0};
     if (!ParseFloats(j, f, 3, 3, c)) return false;
     v = Quat::Euler(f[0], f[1], f[2]);
     return true;
-}
-
-bool ParseJsonText(const std::string& text, Json& out, ParseContext& c)
-{
-    try
-    {
-        out = Json::parse(text);
-        return true;
-    }
-    catch (const Json::parse_error& e)
-    {
-        return c.Fail(Str("JSON syntax error at byte ", e.byte));
-    }
 }
 
 bool ReadJsonAsset(const AssetSource& src, Json& out, std::string& error)

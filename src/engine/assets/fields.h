@@ -2,7 +2,8 @@
 // JSON path. Used by component field tables, template overrides and data tables alike.
 //
 // Supported: bool, integers, floats, std::string, enums (numbers, or names through EnumNames<E>),
-// Vec2, Vec3, Color ("#RRGGBB[AA]" or [r,g,b(,a)]), Quat (Euler degrees [x,y,z] or a z angle),
+// Vec2, Vec3 (positions, sizes, velocities: each coordinate within ±kMaxAssetCoordinate), Color
+// ("#RRGGBB[AA]" or [r,g,b(,a)]), Quat (Euler degrees [x,y,z] or a z angle),
 // std::vector<V>, Ref<T> ({"ref": "path/in/template", "component": "Type"}), AssetHandle<T> (a resource
 // path), and plain structs that describe themselves:
 //
@@ -11,6 +12,7 @@
 //                &Row::gold); } };
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -19,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/asset_loader.h"
@@ -32,6 +35,12 @@ namespace ke
 using Json = nlohmann::json;
 
 class GameObject;
+
+/// Asset JSON nested deeper than this is refused when it is read, so no reader walks further.
+constexpr size_t kMaxJsonDepth = 256;
+/// The largest coordinate a vector read from an asset may have: far beyond any level or screen, and
+/// well inside what the physics and the rasteriser compute with.
+constexpr float kMaxAssetCoordinate = 1e5f;
 
 /// A reference inside a template tree, waiting for its instance.
 struct RefSelector
@@ -125,6 +134,8 @@ void ResolveField(V& v, const ResolveContext& rc)
 }
 
 const char* JsonTypeName(const Json& j);
+/// A number as messages show it: integers in full, others in short form (1e+30).
+std::string NumberText(const Json& j);
 
 // [SECTION] Scalars
 
@@ -148,20 +159,30 @@ struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<
 {
     static bool Parse(const Json& j, I& v, ParseContext& c)
     {
-        double d;
+        // Compared as exact integers where they are integers: a double near the type's limits rounds.
+        if (j.is_number_unsigned())
+        {
+            uint64_t u = j.get<uint64_t>();
+            if (u > uint64_t(std::numeric_limits<I>::max()))
+                return c.Fail(Str("integer ", NumberText(j), " out of range"));
+            v = I(u);
+            return true;
+        }
         if (j.is_number_integer())
-            d = double(j.get<int64_t>());
-        else if (j.is_number_unsigned())
-            d = double(j.get<uint64_t>());
-        else if (j.is_number_float() && j.get<double>() == double(int64_t(j.get<double>())))
-            d = j.get<double>();
-        else
+        {
+            int64_t s = j.get<int64_t>();
+            if (!std::in_range<I>(s)) return c.Fail(Str("integer ", NumberText(j), " out of range"));
+            v = I(s);
+            return true;
+        }
+        if (!j.is_number_float() || std::trunc(j.get<double>()) != j.get<double>())
             return c.Fail(Str("expected an integer, got ", JsonTypeName(j)));
-        if (d < double(std::numeric_limits<I>::min()) || d > double(std::numeric_limits<I>::max()))
-            return c.Fail(Str("integer ", j.dump(), " out of range"));
-        v = j.is_number_unsigned()  ? I(j.get<uint64_t>())
-            : j.is_number_integer() ? I(j.get<int64_t>())
-                                    : I(d);
+        // 2.5e3 is an integer too; checked against the range before it is converted.
+        const double d = j.get<double>();
+        if (!(d >= double(std::numeric_limits<I>::min()) &&
+              d < std::ldexp(1.0, std::numeric_limits<I>::digits)))
+            return c.Fail(Str("integer ", NumberText(j), " out of range"));
+        v = I(d);
         return true;
     }
 };
@@ -172,7 +193,10 @@ struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>>
     static bool Parse(const Json& j, F& v, ParseContext& c)
     {
         if (!j.is_number()) return c.Fail(Str("expected a number, got ", JsonTypeName(j)));
-        v = F(j.get<double>());
+        const double d = j.get<double>();
+        if (!(std::fabs(d) <= double(std::numeric_limits<F>::max())))
+            return c.Fail(Str("number ", NumberText(j), " is beyond the range of a float"));
+        v = F(d);
         return true;
     }
 };
@@ -195,7 +219,10 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>>
     {
         if (j.is_number_integer())
         {
-            v = E(j.get<int64_t>());
+            using U = std::underlying_type_t<E>;
+            U u{};
+            if (!FieldTraits<U>::Parse(j, u, c)) return false;
+            v = E(u);
             return true;
         }
         if constexpr (requires { EnumNames<E>::names; })
@@ -218,13 +245,19 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>>
 
 // [SECTION] Math types
 
-bool ParseFloats(const Json& j, float* out, int minCount, int maxCount, ParseContext& c,
-                 int* count = nullptr);
+/// Reads an array of `minCount`..`maxCount` numbers, each a coordinate when `coordinates`.
+bool ParseFloats(const Json& j, float* out, int minCount, int maxCount, ParseContext& c, int* count = nullptr,
+                 bool coordinates = false);
+/// A number within ±kMaxAssetCoordinate.
+bool ParseCoordinate(const Json& j, float& v, ParseContext& c);
 
 template <>
 struct FieldTraits<Vec2>
 {
-    static bool Parse(const Json& j, Vec2& v, ParseContext& c) { return ParseFloats(j, &v.x, 2, 2, c); }
+    static bool Parse(const Json& j, Vec2& v, ParseContext& c)
+    {
+        return ParseFloats(j, &v.x, 2, 2, c, nullptr, true);
+    }
 };
 
 template <>
@@ -233,7 +266,7 @@ struct FieldTraits<Vec3>
     static bool Parse(const Json& j, Vec3& v, ParseContext& c)
     {
         float f[3] = {0, 0, 0};
-        if (!ParseFloats(j, f, 2, 3, c)) return false;
+        if (!ParseFloats(j, f, 2, 3, c, nullptr, true)) return false;
         v = {f[0], f[1], f[2]};
         return true;
     }
@@ -278,6 +311,10 @@ struct FieldTraits<std::vector<V>>
 
 // [SECTION] References inside a template
 
+/// Splits "Type#n" (the n-th component of a type, from 0) into "Type" and n; "Type" alone is n = 0.
+/// False when n is not a number of components.
+bool SplitOrdinal(std::string& typeName, int& ordinal);
+
 /// Marks a Ref read from a template before its instance exists.
 constexpr uint32_t kRefPlaceholderGen = 0xFFFFFFFFu;
 GameObject* ResolveRefObject(HandleId placeholder, const ResolveContext& rc, const RefSelector** sel);
@@ -305,11 +342,7 @@ struct FieldTraits<Ref<T>>
         {
             if (!j["component"].is_string()) return c.Fail("\"component\" must be a type name");
             std::string t = j["component"].get<std::string>();
-            if (auto hash = t.find('#'); hash != std::string::npos)
-            {
-                sel.componentOrdinal = std::atoi(t.c_str() + hash + 1);
-                t.resize(hash);
-            }
+            if (!SplitOrdinal(t, sel.componentOrdinal)) return c.Fail(Str("bad component \"", t, "\""));
             sel.componentType = t;
         }
         for (auto& [k, _] : j.items())
@@ -462,12 +495,18 @@ bool LoadJsonAsset(AssetLoader& loader, std::string_view resourcePath, V& out, s
     auto text = loader.ReadText(resourcePath, &error);
     if (!text) return false;
     Json j;
-    if (!ParseJsonText(*text, j, c) || !ParseField(j, out, c))
+    if (!ParseJsonText(*text, j, c)) return error = c.error, false;
+    try
     {
-        error = c.error;
-        return false;
+        if (ParseField(j, out, c)) return true;
     }
-    return true;
+    catch (const Json::exception& e)
+    {
+        // The readers check each value's type first; this is for one that did not.
+        c.Fail(Str("unreadable value: ", e.what()));
+    }
+    error = c.error;
+    return false;
 }
 
 } // namespace ke

@@ -23,7 +23,9 @@ public:
         roots_.push_back(0);
         int root = CompileNode(j, -1);
         roots_.pop_back();
-        return root == 0 && c_.ok() && ResolveSelectors();
+        if (root != 0 || !c_.ok() || !ResolveSelectors()) return false;
+        for (int l : levels_) t_.depth_ = std::max(t_.depth_, l);
+        return true;
     }
     const std::string& error() const { return c_.error; }
 
@@ -37,13 +39,28 @@ public:
 private:
     int NewNode(int parent)
     {
+        if (!FitsDepth(parent, 1)) return -1;
         t_.nodes_.push_back({});
         t_.nodes_.back().parent = parent;
         t_.nodes_.back().where = Str(c_.file, ": ", c_.path.empty() ? "/" : c_.path);
+        AddToTree(parent);
+        return int(t_.nodes_.size()) - 1;
+    }
+
+    /// Records the last node made as a child of `parent` (-1 for the root).
+    void AddToTree(int parent)
+    {
         children_.emplace_back();
-        int index = int(t_.nodes_.size()) - 1;
-        if (parent >= 0) children_[size_t(parent)].push_back(index);
-        return index;
+        levels_.push_back(parent >= 0 ? levels_[size_t(parent)] + 1 : 1);
+        if (parent >= 0) children_[size_t(parent)].push_back(int(t_.nodes_.size()) - 1);
+    }
+
+    /// Whether `levels` more levels of objects fit under `parent`: deeper trees are refused, since the
+    /// scene walks its trees recursively.
+    bool FitsDepth(int parent, int levels)
+    {
+        if ((parent >= 0 ? levels_[size_t(parent)] : 0) + levels <= kMaxTemplateDepth) return true;
+        return c_.Fail(Str("objects nest deeper than ", kMaxTemplateDepth, " levels"));
     }
 
     /// Pose, name, active and layer keys shared by nodes, instances and overrides. Returns false when
@@ -61,10 +78,11 @@ private:
             ok = ParseField(v, n.rotation, c_);
         else if (key == "scale")
         {
-            if (v.is_number())
-                n.scale = Vec3{1, 1, 1} * v.get<float>(), ok = true;
-            else
+            float uniform = 1;
+            if (!v.is_number())
                 ok = ParseField(v, n.scale, c_);
+            else if ((ok = ParseCoordinate(v, uniform, c_)))
+                n.scale = Vec3{1, 1, 1} * uniform;
         }
         else if (key == "layer")
             ok = ParseLayer(v, n.layer);
@@ -93,6 +111,7 @@ private:
         if (!j.is_object()) return c_.Fail(Str("expected an object node, got ", JsonTypeName(j))), -1;
         if (j.contains("template")) return CompileInstance(j, parent);
         int index = NewNode(parent);
+        if (index < 0) return -1;
         t_.nodes_[size_t(index)].name = "GameObject";
         for (auto& [key, v] : j.items())
         {
@@ -201,6 +220,7 @@ private:
             t_.nested_.push_back(nested.shared());
         }
         const Template& src = *t_.nested_.back();
+        if (!FitsDepth(parent, src.depth())) return -1;
         int base = int(t_.nodes_.size());
         int selBase = int(t_.selectors_.size());
         for (const TemplateNode& n : src.nodes())
@@ -227,10 +247,9 @@ private:
                 }
                 copy.components.push_back(std::move(cc));
             }
+            const int parentIndex = copy.parent;
             t_.nodes_.push_back(std::move(copy));
-            children_.emplace_back();
-            int idx = int(t_.nodes_.size()) - 1;
-            if (t_.nodes_.back().parent >= 0) children_[size_t(t_.nodes_.back().parent)].push_back(idx);
+            AddToTree(parentIndex);
         }
         for (const RefSelector& s : src.selectors())
         {
@@ -289,11 +308,7 @@ private:
                 PathScope pk(c_, key);
                 std::string typeName = key;
                 int ordinal = 0;
-                if (auto hash = key.find('#'); hash != std::string::npos)
-                {
-                    ordinal = std::atoi(key.c_str() + hash + 1);
-                    typeName.resize(hash);
-                }
+                if (!SplitOrdinal(typeName, ordinal)) return c_.Fail(Str("bad component \"", key, "\""));
                 TemplateComponent* tc = FindComponent(node, typeName, ordinal);
                 if (!tc) return c_.Fail(Str("no component ", key, " on \"", path, "\" to override"));
                 // Paths in override values are relative to the file that writes them.
@@ -352,6 +367,7 @@ private:
     ParseContext c_;
     std::vector<int> roots_;
     std::vector<std::vector<int>> children_;
+    std::vector<int> levels_; // of each node: 1 for the root, 2 for its children...
 };
 
 std::unique_ptr<Template> Template::FromJson(const Json& j, AssetLoader& loader, const std::string& file,

@@ -22,6 +22,9 @@ namespace ke
 
 class Scene;
 
+/// Templates whose objects nest deeper are refused (the scene's walks over a tree are recursive).
+constexpr int kMaxTemplateDepth = 64;
+
 struct TemplateComponent
 {
     const ComponentType* type = nullptr;
@@ -54,10 +57,13 @@ public:
     const std::vector<TemplateNode>& nodes() const { return nodes_; }
     const std::vector<RefSelector>& selectors() const { return selectors_; }
     const std::string& file() const { return file_; }
+    /// Levels of objects: 1 for a root alone.
+    int depth() const { return depth_; }
 
 private:
     friend class TemplateCompiler;
     std::string file_;
+    int depth_ = 0;
     std::vector<TemplateNode> nodes_;
     std::vector<RefSelector> selectors_;
     std::vector<std::shared_ptr<const Template>> nested_; // kept loaded while this one is

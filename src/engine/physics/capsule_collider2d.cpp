@@ -2,13 +2,16 @@
 
 #include <cmath>
 
+#include "engine/physics/physics_internal.h"
+
 namespace ke
 {
 
 void CapsuleCollider2D::SetSize(Vec2 size)
 {
+    if (!CheckPhysicsValue(*this, "size", size, reportedValue_)) return;
     size = {std::fabs(size.x), std::fabs(size.y)};
-    if (size == size_ || !std::isfinite(size.x) || !std::isfinite(size.y)) return;
+    if (size == size_) return;
     size_ = size;
     MarkShapeDirty();
 }

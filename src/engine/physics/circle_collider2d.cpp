@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/physics_internal.h"
+
 namespace ke
 {
 
 void CircleCollider2D::SetRadius(float radius)
 {
+    if (!CheckPhysicsValue(*this, "radius", radius, reportedValue_)) return;
     radius = std::fabs(radius);
-    if (radius == radius_ || !std::isfinite(radius)) return;
+    if (radius == radius_) return;
     radius_ = radius;
     MarkShapeDirty();
 }

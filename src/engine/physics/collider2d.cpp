@@ -2,10 +2,12 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/contacts.h"
 #include "engine/physics/physics_internal.h"
@@ -21,11 +23,27 @@ static bool Finite(Vec2 v)
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+// Box2D's mass and contact arithmetic in floats stays sound only this close to a shape's body.
+static bool InRange(Vec2 v)
+{
+    return std::fabs(v.x) <= kPhysicsLimit && std::fabs(v.y) <= kPhysicsLimit;
+}
+
+static bool InRange(const std::vector<Vec2>& points)
+{
+    return std::all_of(points.begin(), points.end(), [](Vec2 p) { return InRange(p); });
+}
+
 void ShapeSink::AddCircle(Vec2 center, float radius)
 {
     if (!Finite(center) || !std::isfinite(radius) || radius < 1e-5f)
     {
         ++dropped;
+        return;
+    }
+    if (!InRange(center) || radius > kPhysicsLimit)
+    {
+        ++outOfRange;
         return;
     }
     ShapeDesc s;
@@ -37,6 +55,11 @@ void ShapeSink::AddCircle(Vec2 center, float radius)
 
 void ShapeSink::AddPolygon(const std::vector<Vec2>& points)
 {
+    if (std::all_of(points.begin(), points.end(), [](Vec2 p) { return Finite(p); }) && !InRange(points))
+    {
+        ++outOfRange;
+        return;
+    }
     // Box2D refuses slivers and points closer than half its slop; leave those out here.
     std::vector<Vec2> hull = ConvexHull(points, 0.5f * b2_linearSlop);
     if (hull.size() < 3 || SignedArea2(hull) < 2e-6f)
@@ -65,6 +88,11 @@ void ShapeSink::AddChain(const std::vector<Vec2>& points, bool loop)
     if (!finite || path.size() < (loop ? 3u : 2u))
     {
         ++dropped;
+        return;
+    }
+    if (!InRange(path))
+    {
+        ++outOfRange;
         return;
     }
     ShapeDesc s;
@@ -104,7 +132,7 @@ void Collider2D::SetTrigger(bool trigger)
 
 void Collider2D::SetOffset(Vec2 offset)
 {
-    if (offset == offset_ || !Finite(offset)) return;
+    if (!CheckPhysicsValue(*this, "offset", offset, reportedValue_) || offset == offset_) return;
     offset_ = offset;
     MarkShapeDirty();
 }
@@ -223,6 +251,12 @@ void Collider2D::Rebuild(bool force)
     shapeDirty_ = false;
     ShapeSink sink;
     BuildShapes(m, sink);
+    if (sink.outOfRange > 0 && !reportedValue_)
+    {
+        reportedValue_ = true;
+        LogError(Str(TypeName(*this), " on '", transform()->Path(), "': ", sink.outOfRange,
+                     " shape(s) reach beyond ", kPhysicsLimit, " units from the body; left out"));
+    }
     if (!fixtures_.empty() && SameLayout(sink.shapes, built_))
     {
         // Same kinds of shape: change them in place, so live contacts carry on (no exit and enter).
@@ -255,7 +289,9 @@ void Collider2D::Rebuild(bool force)
 void Collider2D::CreateFixtures(const std::vector<ShapeDesc>& shapes)
 {
     b2FixtureDef fd;
-    fd.density = 1;
+    // No density: Box2D would work out the body's inertia itself and assert where rounding leaves none
+    // (a shape far from its body). Rigidbody2D::ApplyMass does it from the shapes instead.
+    fd.density = 0;
     fd.friction = friction();
     fd.restitution = bounciness();
     fd.isSensor = isTrigger_;

@@ -57,7 +57,8 @@ public:
     void AddChain(const std::vector<Vec2>& points, bool loop);
 
     std::vector<ShapeDesc> shapes;
-    int dropped = 0; ///< shapes left out as degenerate
+    int dropped = 0;    ///< shapes left out as degenerate
+    int outOfRange = 0; ///< shapes left out for reaching beyond kPhysicsLimit from their body
 };
 
 class Collider2D : public Component
@@ -173,6 +174,9 @@ private:
     mutable bool handlersKnown_ = false;
     mutable uint32_t handlersKey_[2] = {0, 0};
     mutable const GameObject* handlersBodyObject_ = nullptr;
+
+protected:
+    bool reportedValue_ = false; // a value Box2D cannot take was logged (once per collider)
 };
 
 } // namespace ke

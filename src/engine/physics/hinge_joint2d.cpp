@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_internal.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
 
@@ -106,12 +107,14 @@ void HingeJoint2D::SetConnectedBody(Rigidbody2D* body)
 
 void HingeJoint2D::SetAnchor(Vec2 anchor)
 {
+    if (!CheckPhysicsValue(*this, "anchor", anchor, reportedValue_)) return;
     anchor_ = anchor;
     Recreate();
 }
 
 void HingeJoint2D::SetConnectedAnchor(Vec2 anchor)
 {
+    if (!CheckPhysicsValue(*this, "connected anchor", anchor, reportedValue_)) return;
     connectedAnchor_ = anchor;
     autoConfigure_ = false;
     Recreate();
@@ -151,12 +154,14 @@ void HingeJoint2D::SetUseMotor(bool on)
 
 void HingeJoint2D::SetMotorSpeed(float degreesPerSecond)
 {
+    if (!CheckPhysicsValue(*this, "motor speed", degreesPerSecond, reportedValue_)) return;
     motorSpeed_ = degreesPerSecond;
     if (joint_) joint_->SetMotorSpeed(degreesPerSecond * kDeg2Rad);
 }
 
 void HingeJoint2D::SetMaxMotorTorque(float torque)
 {
+    if (!std::isfinite(torque)) return;
     maxTorque_ = std::max(0.0f, torque);
     if (joint_) joint_->SetMaxMotorTorque(maxTorque_);
 }

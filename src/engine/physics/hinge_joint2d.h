@@ -85,6 +85,7 @@ private:
     float motorSpeed_ = 0;
     float maxTorque_ = 10000;
     bool warned_ = false;
+    bool reportedValue_ = false; // a value Box2D cannot take was logged (once per joint)
 };
 
 } // namespace ke

@@ -2,11 +2,27 @@
 #pragma once
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/transform.h"
 
 namespace ke
 {
+
+class Component;
+
+/// The largest coordinate, size or speed (units/s, degrees/s) handed to Box2D: far beyond any level,
+/// and well inside what its float arithmetic solves (a shape 10^4 units from its body already loses its
+/// inertia to rounding).
+constexpr float kPhysicsLimit = 1e5f;
+
+/// Checks a value game code hands to Box2D through `owner`: false for a value that is not a number (to
+/// be refused), and one beyond ±kPhysicsLimit is clamped to it. Either is logged the first time only
+/// (`reported`), naming the object and `what`.
+bool CheckPhysicsValue(const Component& owner, const char* what, float& v, bool& reported);
+bool CheckPhysicsValue(const Component& owner, const char* what, Vec2& v, bool& reported);
+/// The registered name of the component's type ("BoxCollider2D"), for messages.
+std::string TypeName(const Component& c);
 
 /// A transform's pose in the xy plane.
 struct Pose2

@@ -71,10 +71,13 @@ static std::vector<RaycastHit2D> CastRay(b2World& w, Vec2 origin, Vec2 direction
     if (!(distance > 0) || dir.SqrLength() == 0 || !std::isfinite(origin.x) || !std::isfinite(origin.y))
         return {};
     distance = std::min(distance, 1e6f);
+    Vec2 end = origin + dir * distance;
+    // Far from the origin a short ray can end where it starts (Box2D asserts on that), or run past the
+    // range of a float.
+    if (!std::isfinite(end.x) || !std::isfinite(end.y) || (end - origin).SqrLength() == 0) return {};
     RayCollector rc;
     rc.accept = std::move(accept);
     rc.all = all;
-    Vec2 end = origin + dir * distance;
     w.RayCast(&rc, {origin.x, origin.y}, {end.x, end.y});
     for (auto& h : rc.hits) h.distance = h.fraction * distance;
     std::sort(rc.hits.begin(), rc.hits.end(),

@@ -50,6 +50,28 @@ static std::function<void(T&, const V&)> Set(void (T::*setter)(V))
     return [setter](T& t, const V& v) { (t.*setter)(v); };
 }
 
+namespace
+{
+/// A length or a speed read from an asset: bounded as vector coordinates are, so none reaches Box2D
+/// beyond what it solves.
+struct Extent
+{
+    float v = 0;
+};
+} // namespace
+
+template <>
+struct FieldTraits<Extent>
+{
+    static bool Parse(const Json& j, Extent& e, ParseContext& c) { return ParseCoordinate(j, e.v, c); }
+};
+
+template <class T>
+static std::function<void(T&, const Extent&)> SetExtent(void (T::*setter)(float))
+{
+    return [setter](T& t, const Extent& e) { (t.*setter)(e.v); };
+}
+
 static void RegisterAll()
 {
     RegisterCoreTypes();
@@ -65,7 +87,7 @@ static void RegisterAll()
         .Property<bool>("freezeRotation", Set(&Rigidbody2D::SetFreezeRotation))
         .Property<CollisionDetectionMode2D>("collisionDetection", Set(&Rigidbody2D::SetCollisionDetection))
         .Property<Vec2>("velocity", Set(&Rigidbody2D::SetVelocity))
-        .Property<float>("angularVelocity", Set(&Rigidbody2D::SetAngularVelocity));
+        .Property<Extent>("angularVelocity", SetExtent(&Rigidbody2D::SetAngularVelocity));
 
     r.Register<Collider2D>("Collider2D")
         .Property<bool>("isTrigger", Set(&Collider2D::SetTrigger))
@@ -76,7 +98,7 @@ static void RegisterAll()
         .Property<Vec2>("size", Set(&BoxCollider2D::SetSize));
     r.Register<CircleCollider2D>("CircleCollider2D")
         .Inherit<Collider2D>()
-        .Property<float>("radius", Set(&CircleCollider2D::SetRadius));
+        .Property<Extent>("radius", SetExtent(&CircleCollider2D::SetRadius));
     r.Register<CapsuleCollider2D>("CapsuleCollider2D")
         .Inherit<Collider2D>()
         .Property<Vec2>("size", Set(&CapsuleCollider2D::SetSize))
@@ -103,13 +125,13 @@ static void RegisterAll()
         .Property<float>("upperAngle",
                          [](HingeJoint2D& j, const float& v) { j.SetLimits(std::min(v, j.lowerAngle()), v); })
         .Property<bool>("useMotor", Set(&HingeJoint2D::SetUseMotor))
-        .Property<float>("motorSpeed", Set(&HingeJoint2D::SetMotorSpeed))
+        .Property<Extent>("motorSpeed", SetExtent(&HingeJoint2D::SetMotorSpeed))
         .Property<float>("maxMotorTorque", Set(&HingeJoint2D::SetMaxMotorTorque));
 
     r.Register<Terrain>("Terrain")
         .Property<std::vector<Vec2>>("points", Set(&Terrain::SetPoints))
         .Property<bool>("closed", Set(&Terrain::SetClosed))
-        .Property<float>("fillDepth", Set(&Terrain::SetFillDepth))
+        .Property<Extent>("fillDepth", SetExtent(&Terrain::SetFillDepth))
         .Field("fillColor", &Terrain::fillColor)
         .Field("outlineColor", &Terrain::outlineColor)
         .Field("outlineWidth", &Terrain::outlineWidth);

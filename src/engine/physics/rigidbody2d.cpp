@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/physics_internal.h"
 #include "engine/physics/physics_world.h"
 
 namespace ke
@@ -28,6 +29,26 @@ static b2BodyType ToB2(RigidbodyType2D t)
 static bool Finite(Vec2 v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+bool Rigidbody2D::Usable(bool finite, const char* what, const std::string& value)
+{
+    if (finite) return true;
+    if (!reportedValue_)
+        LogError(Str("Rigidbody2D on '", transform()->Path(), "': ", what, " ", value,
+                     " is not a number; refused (later values of this component are not reported)"));
+    reportedValue_ = true;
+    return false;
+}
+
+bool Rigidbody2D::Usable(Vec2 v, const char* what)
+{
+    return Finite(v) || Usable(false, what, Str("(", v.x, ", ", v.y, ")"));
+}
+
+bool Rigidbody2D::Usable(float v, const char* what)
+{
+    return std::isfinite(v) || Usable(false, what, Str(v));
 }
 
 Rigidbody2D::Rigidbody2D() = default;
@@ -96,13 +117,39 @@ void Rigidbody2D::DestroyBody()
     world_->box2d().DestroyBody(b); // joints on it say goodbye through the world
 }
 
+// What Box2D's ResetMassData and GetMassData give for shapes of density 1, step for step so the values
+// match to the bit, except where its centring of the inertia would assert: there the body gets none.
+static b2MassData ShapesMass(const b2Body& body)
+{
+    b2MassData sum{};
+    float I = 0;
+    b2Vec2 center(0, 0);
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+    {
+        b2MassData md;
+        f->GetShape()->ComputeMass(&md, 1.0f);
+        sum.mass += md.mass;
+        center += md.mass * md.center;
+        I += md.I;
+    }
+    if (sum.mass > 0.0f) center *= 1.0f / sum.mass;
+    sum.center = center;
+    // Box2D keeps the inertia about the centre and hands it back about the body's origin.
+    float aboutCenter = 0;
+    if (I > 0.0f && !body.IsFixedRotation())
+    {
+        aboutCenter = I - sum.mass * b2Dot(center, center);
+        if (!(aboutCenter > 0.0f)) return sum.I = 0, sum; // all of it lost to rounding
+    }
+    sum.I = aboutCenter + sum.mass * b2Dot(center, center);
+    return sum;
+}
+
 void Rigidbody2D::ApplyMass()
 {
     if (!body_ || body_->GetType() != b2_dynamicBody) return;
-    body_->ResetMassData();
-    b2MassData md;
-    body_->GetMassData(&md);
-    // The shapes' density only places the centre and shapes the inertia; the mass is ours.
+    b2MassData md = ShapesMass(*body_);
+    // The shapes only place the centre and shape the inertia; the mass is ours.
     md.I = md.mass > 0 ? md.I * (mass_ / md.mass) : 0.0f;
     md.mass = mass_;
     const float aboutCenter = md.I - md.mass * b2Dot(md.center, md.center);
@@ -193,7 +240,7 @@ Vec2 Rigidbody2D::velocity() const
 
 void Rigidbody2D::SetVelocity(Vec2 v)
 {
-    if (!Finite(v)) return;
+    if (!CheckPhysicsValue(*this, "velocity", v, reportedValue_)) return;
     velocity_ = v;
     if (body_) body_->SetLinearVelocity({v.x, v.y});
 }
@@ -205,7 +252,7 @@ float Rigidbody2D::angularVelocity() const
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond)
 {
-    if (!std::isfinite(degreesPerSecond)) return;
+    if (!CheckPhysicsValue(*this, "angular velocity", degreesPerSecond, reportedValue_)) return;
     angularVelocity_ = degreesPerSecond;
     if (body_) body_->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
 }
@@ -231,7 +278,7 @@ Vec2 Rigidbody2D::worldCenterOfMass() const
 
 void Rigidbody2D::AddForce(Vec2 f, ForceMode2D mode)
 {
-    if (!body_ || !Finite(f)) return;
+    if (!body_ || !Usable(f, "force")) return;
     if (mode == ForceMode2D::Impulse)
         body_->ApplyLinearImpulseToCenter({f.x, f.y}, true);
     else
@@ -240,7 +287,7 @@ void Rigidbody2D::AddForce(Vec2 f, ForceMode2D mode)
 
 void Rigidbody2D::AddForceAtPosition(Vec2 f, Vec2 p, ForceMode2D mode)
 {
-    if (!body_ || !Finite(f) || !Finite(p)) return;
+    if (!body_ || !Usable(f, "force") || !Usable(p, "force position")) return;
     if (mode == ForceMode2D::Impulse)
         body_->ApplyLinearImpulse({f.x, f.y}, {p.x, p.y}, true);
     else
@@ -249,7 +296,7 @@ void Rigidbody2D::AddForceAtPosition(Vec2 f, Vec2 p, ForceMode2D mode)
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode)
 {
-    if (!body_ || !std::isfinite(torque)) return;
+    if (!body_ || !Usable(torque, "torque")) return;
     if (mode == ForceMode2D::Impulse)
         body_->ApplyAngularImpulse(torque, true);
     else
@@ -258,14 +305,14 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode)
 
 void Rigidbody2D::MovePosition(Vec2 p)
 {
-    if (!body_ || !Finite(p)) return;
+    if (!body_ || !Usable(p, "move target")) return;
     movePending_ = true;
     moveTarget_ = p;
 }
 
 void Rigidbody2D::MoveRotation(float degrees)
 {
-    if (!body_ || !std::isfinite(degrees)) return;
+    if (!body_ || !Usable(degrees, "rotation target")) return;
     rotatePending_ = true;
     rotateTarget_ = degrees * kDeg2Rad;
 }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -108,6 +109,10 @@ public:
 private:
     friend class PhysicsWorld;
     void DestroyBody();
+    /// False (logged once per body) when `v` is not a number.
+    bool Usable(Vec2 v, const char* what);
+    bool Usable(float v, const char* what);
+    bool Usable(bool finite, const char* what, const std::string& value);
 
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
@@ -134,6 +139,7 @@ private:
     Vec2 writtenPosition_;      // as last written
     uint32_t wroteVersion_ = 0; // the transform's version right after that write
     Vec2 savedVelocity_;
+    bool reportedValue_ = false; // a value Box2D cannot take was logged (once per body)
     float savedAngular_ = 0;
 };
 

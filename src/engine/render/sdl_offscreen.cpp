@@ -198,22 +198,17 @@ void FrameCapture::Start(Game& game)
     {
         std::error_code ec;
         std::filesystem::create_directories(options_.everyDir, ec);
+        if (ec) LogError(Str("screenshots: cannot make the folder ", options_.everyDir, ": ", ec.message()));
     }
 }
 
-bool FrameCapture::Shoot(Game& game, const std::string& path)
+bool FrameCapture::Shoot(Game& game, const std::string& path, std::string& error)
 {
     if (!target_) target_ = std::make_unique<SdlOffscreenTarget>(options_.width, options_.height);
-    if (!target_->ok()) return false;
+    if (!target_->ok()) return error = Str("cannot write ", path, ": no offscreen surface"), false;
     RenderSystem& rs = game.Service<RenderSystem>();
     target_->Draw(rs.frame(), game.Service<TextService>());
-    std::string error;
-    if (!target_->SavePng(path, error))
-    {
-        LogError(Str("screenshot: ", error));
-        return false;
-    }
-    return true;
+    return target_->SavePng(path, error);
 }
 
 void FrameCapture::AfterFrame(Game& game)
@@ -224,13 +219,28 @@ void FrameCapture::AfterFrame(Game& game)
     char name[32];
     std::snprintf(name, sizeof name, "frame_%06llu.png",
                   static_cast<unsigned long long>(game.time.frameCount));
-    Shoot(game, (std::filesystem::path(options_.everyDir) / name).string());
+    std::string error;
+    ++shots_;
+    if (Shoot(game, (std::filesystem::path(options_.everyDir) / name).string(), error)) return;
+    // Said once: the same folder fails the same way every period.
+    if (failedShots_++ == 0) LogError(Str("screenshot: ", error));
 }
 
 bool FrameCapture::Finish(Game& game)
 {
-    bool ok = true;
-    if (!options_.screenshotPath.empty()) ok = Shoot(game, options_.screenshotPath) && ok;
+    bool ok = failedShots_ == 0;
+    if (!ok)
+        LogError(Str("screenshots: ", failedShots_, " of ", shots_, " pictures were not written into ",
+                     options_.everyDir));
+    if (!options_.screenshotPath.empty())
+    {
+        std::string error;
+        if (!Shoot(game, options_.screenshotPath, error))
+        {
+            LogError(Str("screenshot: ", error));
+            ok = false;
+        }
+    }
     if (!options_.dumpPath.empty())
     {
         std::string error;

@@ -93,17 +93,19 @@ public:
 
     /// Asks the game's RenderSystem for frames (and records) as the options need.
     void Start(Game& game);
-    /// After each frame: periodic screenshots.
+    /// After each frame: periodic screenshots (the first that cannot be written is logged).
     void AfterFrame(Game& game);
-    /// After the run: the final screenshot and the dump. False (reason logged) when a write failed.
+    /// After the run: the final screenshot and the dump. False (reason logged) when a write failed, a
+    /// periodic screenshot's included.
     bool Finish(Game& game);
     const CaptureOptions& options() const { return options_; }
 
 private:
-    bool Shoot(Game& game, const std::string& path);
+    bool Shoot(Game& game, const std::string& path, std::string& error);
     CaptureOptions options_;
     std::unique_ptr<SdlOffscreenTarget> target_;
     double nextShot_ = 0;
+    int shots_ = 0, failedShots_ = 0; // periodic ones
 };
 
 } // namespace ke

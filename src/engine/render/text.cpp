@@ -4,6 +4,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -45,9 +46,25 @@ SDL_Color ToSdl(const Color& c)
     return {b.r, b.g, b.b, b.a};
 }
 
+std::string DisplayFontFromEnv()
+{
+    const char* env = std::getenv("KEST_DISPLAY_FONT");
+    return env && *env ? env : "";
+}
+
+bool FileExists(const std::string& path)
+{
+    if (FILE* f = std::fopen(path.c_str(), "rb"))
+    {
+        std::fclose(f);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
-TextService::TextService(Game&) : dir_(DefaultFontDir()) {}
+TextService::TextService(Game&) : dir_(DefaultFontDir()), displayChoice_(DisplayFontFromEnv()) {}
 
 TextService::~TextService()
 {
@@ -58,7 +75,7 @@ TextService::~TextService()
     if (ttfReady_) TTF_Quit();
 }
 
-void TextService::SetFontDirectory(std::string dir)
+void TextService::DropFonts()
 {
     std::lock_guard lock(TtfMutex());
     for (auto& [_, f] : fonts_) TTF_CloseFont(f);
@@ -66,8 +83,38 @@ void TextService::SetFontDirectory(std::string dir)
     lru_.clear();
     cache_.clear();
     cacheBytes_ = 0;
-    dir_ = std::move(dir);
     warned_ = false;
+    displayWarned_ = false;
+    displayMissing_ = false;
+    displayPath_.clear();
+}
+
+void TextService::SetFontDirectory(std::string dir)
+{
+    DropFonts();
+    dir_ = std::move(dir);
+}
+
+void TextService::SetDisplayFont(std::string path)
+{
+    DropFonts();
+    displayChoice_ = std::move(path);
+}
+
+std::string TextService::FontPath(FontFace face)
+{
+    if (face == FontFace::Regular) return dir_ + "/DejaVuSans.ttf";
+    if (face == FontFace::Bold || displayMissing_) return dir_ + "/DejaVuSans-Bold.ttf";
+    if (displayPath_.empty())
+    {
+        if (!displayChoice_.empty())
+            displayPath_ = displayChoice_;
+        else if (std::string here = dir_ + "/" + kDisplayFontFile; FileExists(here))
+            displayPath_ = here;
+        else
+            displayPath_ = std::string(kDisplayFontSystemDir) + "/" + kDisplayFontFile;
+    }
+    return displayPath_;
 }
 
 _TTF_Font* TextService::Font(FontFace face, int px)
@@ -75,7 +122,7 @@ _TTF_Font* TextService::Font(FontFace face, int px)
     px = std::clamp(px, 1, 1000);
     uint64_t key = (uint64_t(face) << 32) | uint64_t(px);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    std::string path = dir_ + (face == FontFace::Bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    std::string path = FontPath(face);
     TTF_Font* f = nullptr;
     {
         std::lock_guard lock(TtfMutex());
@@ -90,6 +137,16 @@ _TTF_Font* TextService::Font(FontFace face, int px)
             ttfReady_ = true;
         }
         f = TTF_OpenFont(path.c_str(), px);
+    }
+    if (!f && face == FontFace::Display && !displayMissing_)
+    {
+        // Titles and buttons still read in DejaVu Sans Bold.
+        if (!displayWarned_)
+            LogError(Str("text: cannot open the display font ", path, ": ", TTF_GetError(), " (install ",
+                         kDisplayFontPackage, ": scripts/setup); titles and buttons use DejaVu Sans Bold"));
+        displayWarned_ = true;
+        displayMissing_ = true;
+        return Font(face, px);
     }
     if (!f)
     {
@@ -106,6 +163,11 @@ _TTF_Font* TextService::Font(FontFace face, int px)
 bool TextService::available()
 {
     return Font(FontFace::Regular, 40) != nullptr;
+}
+
+bool TextService::displayAvailable()
+{
+    return Font(FontFace::Display, 40) != nullptr && !displayMissing_;
 }
 
 TextMetrics TextService::LineMetrics(const TextStyle& style)

@@ -1,5 +1,8 @@
-// TextService: TrueType text through SDL_ttf (DejaVu Sans / DejaVu Sans Bold) — measuring, and
-// rasterising runs into cached textures. A Game service: `game.Service<ke::TextService>()`.
+// TextService: TrueType text through SDL_ttf — measuring, and rasterising runs into cached textures. A
+// Game service: `game.Service<ke::TextService>()`. Faces: DejaVu Sans and DejaVu Sans Bold for body text
+// and small captions, and the display typeface for titles and buttons, Cherry Bomb One (Debian's
+// fonts-cherrybomb, installed by scripts/setup). A display font that cannot be opened is reported once
+// (naming where it was looked for and the package) and the display texts fall back to DejaVu Sans Bold.
 //
 // Sizes are logical pixels (the font's pixel height). An outline draws the run in `outlineColor`
 // grown by `outline` pixels behind the fill; the run's box grows by the outline on every side.
@@ -27,8 +30,14 @@ class Game;
 enum class FontFace
 {
     Regular, ///< DejaVu Sans: body text
-    Bold,    ///< DejaVu Sans Bold: captions and numbers
+    Bold,    ///< DejaVu Sans Bold: small captions, hints and numbers
+    Display, ///< the display typeface (Cherry Bomb One): titles and buttons; DejaVu Sans Bold without it
 };
+
+/// The display typeface's file and the package that brings it.
+inline constexpr const char* kDisplayFontFile = "CherryBomb-Regular.otf";
+inline constexpr const char* kDisplayFontPackage = "fonts-cherrybomb";
+inline constexpr const char* kDisplayFontSystemDir = "/usr/share/fonts/opentype/cherrybomb";
 
 struct TextStyle
 {
@@ -59,8 +68,15 @@ public:
     /// Where DejaVuSans.ttf and DejaVuSans-Bold.ttf are read from (default: $KEST_FONT_DIR, else
     /// /usr/share/fonts/truetype/dejavu). Drops open fonts and cached runs.
     void SetFontDirectory(std::string dir);
+    /// The display font file (default: $KEST_DISPLAY_FONT, else kDisplayFontFile in the font directory
+    /// when it is there, else in kDisplayFontSystemDir). Drops open fonts and cached runs.
+    void SetDisplayFont(std::string path);
+    /// The display font file in use now ("" until a display text asked for it).
+    const std::string& displayFontPath() const { return displayPath_; }
     /// False when the fonts cannot be opened (text is then measured approximately and not drawn).
     bool available();
+    /// False when the display font cannot be opened (display texts then use DejaVu Sans Bold).
+    bool displayAvailable();
 
     /// Measures one line (no line breaks are interpreted).
     TextMetrics Measure(const TextStyle& style, std::string_view utf8);
@@ -81,6 +97,8 @@ public:
 
 private:
     _TTF_Font* Font(FontFace face, int pixelSize);
+    std::string FontPath(FontFace face);
+    void DropFonts();
     void Evict();
 
     struct Entry
@@ -90,8 +108,12 @@ private:
         uint64_t lastUsed = 0;
     };
     std::string dir_;
+    std::string displayChoice_; // set by SetDisplayFont (or $KEST_DISPLAY_FONT); "" searches
+    std::string displayPath_;   // the display font file last resolved
     bool ttfReady_ = false;
     bool warned_ = false;
+    bool displayWarned_ = false;
+    bool displayMissing_ = false;
     std::unordered_map<uint64_t, _TTF_Font*> fonts_; // (face, size) -> font
     std::list<Entry> lru_;                           // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> cache_;

@@ -11,12 +11,17 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/log.h"
@@ -31,7 +36,8 @@ namespace ke
 //-----------------------------------------------------------------------------
 
 // No declared type on `value`, so SQLite keeps exactly the storage class we bind (integer, real, text).
-static const char* const kSchema = "CREATE TABLE IF NOT EXISTS prefs("
+// SQLite keeps this text as written in its schema, which is how an opened file is checked to be ours.
+static const char* const kSchema = "CREATE TABLE prefs("
                                    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value"
                                    ") WITHOUT ROWID";
 static const char* const kGetSql = "SELECT type, value FROM prefs WHERE key = ?1";
@@ -83,6 +89,75 @@ static int Query(sqlite3* db, const char* sql, std::string* firstValue)
     }
     sqlite3_finalize(stmt);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+enum class Shape
+{
+    Empty,   ///< no table at all yet: a new file
+    Ours,    ///< the prefs table exactly as kSchema makes it
+    Foreign, ///< anything else: another shape of prefs, or a database of something else
+};
+
+// Reads the file's schema. A prefs table of another shape would take writes it cannot keep (no key:
+// duplicate rows, the oldest read back) or refuse them all (an extra NOT NULL column), so only ours counts.
+static int ReadShape(sqlite3* db, Shape& shape, std::string& why)
+{
+    sqlite3_stmt* stmt = nullptr;
+    int rc =
+        sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    auto text = [stmt](int col)
+    {
+        const unsigned char* t = sqlite3_column_text(stmt, col);
+        return std::string(t ? reinterpret_cast<const char*>(t) : "");
+    };
+    int objects = 0;
+    bool table = false;
+    why.clear();
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    {
+        ++objects;
+        std::string type = text(0), name = text(1), owner = text(2);
+        if (type == "table" && name == "prefs")
+        {
+            table = true;
+            if (text(3) != kSchema && why.empty())
+                why = Str("the prefs table is of another shape: ", text(3));
+        }
+        else if (owner == "prefs" && why.empty())
+            why =
+                Str("the prefs table has ", type == "index" ? "an " : "a ", type, " '", name, "' of its own");
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return rc;
+    if (!table && objects > 0) why = Str("no prefs table among its ", objects, " schema objects");
+    shape = !why.empty() ? Shape::Foreign : table ? Shape::Ours : Shape::Empty;
+    return SQLITE_OK;
+}
+
+// True when this process may write `path` (its effective rights, as SQLite's own open sees them).
+static bool MayWrite(const std::string& path)
+{
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// A path as a file: URI (SQLite reads %XX escapes in it).
+static std::string FileUri(const std::string& path)
+{
+    static const char* const hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char ch : path)
+    {
+        if (std::isalnum(ch) || ch == '/' || ch == '-' || ch == '_' || ch == '.' || ch == '~')
+            uri += char(ch);
+        else
+        {
+            uri += '%';
+            uri += hex[ch >> 4];
+            uri += hex[ch & 15];
+        }
+    }
+    return uri;
 }
 
 static std::string UtcStamp()
@@ -194,13 +269,13 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
 
 SqlitePrefsStore::Status SqlitePrefsStore::Connect(std::string& why)
 {
-    Status status = Status::Ok;
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = OpenFile();
     if (rc != SQLITE_OK)
     {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         return IsCorruption(rc) ? Status::Corrupt : Status::Failed;
     }
+    readOnly_ = readOnly_ || sqlite3_db_readonly(db_, "main") == 1;
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
@@ -218,33 +293,84 @@ SqlitePrefsStore::Status SqlitePrefsStore::Connect(std::string& why)
         return Status::Corrupt;
     }
 
-    // A table of ours is checked before anything writes, so a foreign database is kept as it was.
-    std::string tables;
-    rc = Query(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &tables);
+    // The schema is checked before anything writes, so a foreign database is kept as it was.
+    Shape shape = Shape::Empty;
+    rc = ReadShape(db_, shape, why);
     if (rc != SQLITE_OK)
     {
         why = sqlite3_errmsg(db_);
         return IsCorruption(rc) ? Status::Corrupt : Status::Failed;
     }
-    bool hasTable = tables != "0";
-    if (hasTable && (status = Prepare(why)) != Status::Ok) return status;
+    if (shape == Shape::Foreign) return Status::Corrupt;
+    if (shape == Shape::Ours)
+        if (Status status = Prepare(why); status != Status::Ok) return status;
 
-    bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
     // WAL: a commit is one append to the log, so a killed game never leaves a half-written file.
     // synchronous=NORMAL syncs only at checkpoints: every returned write survives a crash of the game;
     // a power cut may lose the last writes but never tears a transaction.
     std::string mode;
-    rc = Query(db_, readOnly ? "PRAGMA journal_mode" : "PRAGMA journal_mode=WAL", &mode);
+    rc = Query(db_, readOnly_ ? "PRAGMA journal_mode" : "PRAGMA journal_mode=WAL", &mode);
     if (rc == SQLITE_OK) rc = Query(db_, "PRAGMA synchronous=NORMAL", nullptr);
-    if (rc == SQLITE_OK && !hasTable) rc = Query(db_, kSchema, nullptr);
+    if (rc == SQLITE_OK && shape == Shape::Empty) rc = Query(db_, kSchema, nullptr);
     if (rc != SQLITE_OK)
     {
         why = sqlite3_errmsg(db_);
         return IsCorruption(rc) ? Status::Corrupt : Status::Failed;
     }
-    if (mode != "wal") LogWarning(Str("prefs store ", path_, ": journal mode is '", mode, "', not WAL"));
-    if (readOnly) LogWarning(Str("prefs store ", path_, " is read-only: changes will not be saved"));
-    return hasTable ? Status::Ok : Prepare(why);
+    if (mode != "wal" && !readOnly_)
+        LogWarning(Str("prefs store ", path_, ": journal mode is '", mode, "', not WAL"));
+    if (readOnly_) LogWarning(Str("prefs store ", path_, " is read-only: changes will not be saved"));
+    return shape == Shape::Ours ? Status::Ok : Prepare(why);
+}
+
+int SqlitePrefsStore::OpenFile()
+{
+    readOnly_ = false;
+    std::error_code ec;
+    fs::path folder = fs::path(path_).parent_path();
+    if (folder.empty()) folder = ".";
+    const bool exists = fs::exists(path_, ec);
+    // SQLite makes its -wal and -shm with the mode of the file. Made by a run that may not write, they
+    // would be read-only and refuse the next run's writes once the file is writable again; so a file
+    // that cannot be written (or whose folder cannot take a new -shm) is read as it stands, making
+    // nothing beside it.
+    const bool canWrite =
+        !exists || (MayWrite(path_) && (fs::exists(path_ + "-shm", ec) || MayWrite(folder)));
+    if (canWrite)
+    {
+        RepairSideFiles();
+        return sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
+    readOnly_ = true;
+    // Without a log to replay the file alone holds every value, and "immutable" reads it without the
+    // locks and index files. A log left by a killed run needs the usual read path to be seen.
+    const bool log = fs::exists(path_ + "-wal", ec) || fs::exists(path_ + "-journal", ec);
+    if (log) return sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    return sqlite3_open_v2((FileUri(path_) + "?immutable=1").c_str(), &db_,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+}
+
+void SqlitePrefsStore::RepairSideFiles()
+{
+    // A read-only run of an earlier build may have left them read-only; they take the file's own mode.
+    struct stat file
+    {
+    };
+    if (stat(path_.c_str(), &file) != 0) return;
+    for (const char* suffix : {"-wal", "-shm"})
+    {
+        std::string side = path_ + suffix;
+        struct stat st
+        {
+        };
+        if (stat(side.c_str(), &st) != 0 || MayWrite(side)) continue;
+        mode_t mode = (file.st_mode & 0666) | S_IRUSR | S_IWUSR;
+        if (chmod(side.c_str(), mode) == 0)
+            LogWarning(Str("prefs store ", path_, ": ", side, " was read-only; made it writable again"));
+        else
+            LogWarning(Str("prefs store ", path_, ": ", side, " is read-only and cannot be changed (",
+                           std::strerror(errno), "); changes will not be saved"));
+    }
 }
 
 SqlitePrefsStore::Status SqlitePrefsStore::Prepare(std::string& why)
@@ -469,20 +595,33 @@ bool SqlitePrefsStore::Transaction(const std::function<void()>& body)
 // [SECTION] Data folder
 //-----------------------------------------------------------------------------
 
-std::string DefaultDataDir()
+std::string DataDirFrom(const char* xdgDataHome, const char* home, const char* accountHome, std::string* why)
 {
     // Relative values are ignored, as the XDG rules ask.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return Str(xdg, "/kest");
-    const char* home = std::getenv("HOME");
+    if (xdgDataHome && xdgDataHome[0] == '/') return Str(xdgDataHome, "/kest");
     if (home && home[0] == '/') return Str(home, "/.local/share/kest");
+    if (accountHome && accountHome[0] == '/') return Str(accountHome, "/.local/share/kest");
+    if (why)
+    {
+        auto state = [](const char* name, const char* value)
+        {
+            return value && value[0] ? Str(name, " is not an absolute path ('", value, "')")
+                                     : Str(name, " is not set");
+        };
+        *why = Str(state("XDG_DATA_HOME", xdgDataHome), ", ", state("HOME", home),
+                   " and the account has no home folder");
+    }
+    return {};
+}
+
+std::string DefaultDataDir(std::string* why)
+{
     passwd pw{};
     passwd* found = nullptr;
     char buf[4096];
-    if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir &&
-        found->pw_dir[0] == '/')
-        return Str(found->pw_dir, "/.local/share/kest");
-    return {};
+    const char* account =
+        getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found ? found->pw_dir : nullptr;
+    return DataDirFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), account, why);
 }
 
 } // namespace ke

@@ -43,6 +43,9 @@ private:
 
     SqlitePrefsStore() = default;
     Status Connect(std::string& why);
+    /// Opens the connection: read-write, or read-only without making side files when it may not write.
+    int OpenFile();
+    void RepairSideFiles();
     Status Prepare(std::string& why);
     void Disconnect(bool keepWal);
     bool Exec(const char* sql);
@@ -54,12 +57,17 @@ private:
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* del_ = nullptr;
+    bool readOnly_ = false;
     int depth_ = 0;
     bool txFailed_ = false;
 };
 
-/// The default folder for saved data: $XDG_DATA_HOME/kest, else ~/.local/share/kest; empty when no home
-/// folder is known.
-std::string DefaultDataDir();
+/// The default folder for saved data: $XDG_DATA_HOME/kest, else ~/.local/share/kest ($HOME, else the
+/// account's home folder); empty when no home folder is known, with the reason in `why`.
+std::string DefaultDataDir(std::string* why = nullptr);
+/// The same choice from given values (null: unset): the environment's XDG_DATA_HOME and HOME, and the
+/// account's home folder from the user database.
+std::string DataDirFrom(const char* xdgDataHome, const char* home, const char* accountHome,
+                        std::string* why = nullptr);
 
 } // namespace ke

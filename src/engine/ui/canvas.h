@@ -99,6 +99,13 @@ struct GroupState
 };
 GroupState GroupStateOf(const GameObject* go);
 
+/// While enabled, its object and everything below it are left out of the drawing (graphics and the world
+/// renderers under them alike); they still lay out, update and take raycasts. A screen waiting for its
+/// start-up to fill it is held this way.
+class DrawHold : public Component
+{
+};
+
 /// Clips the drawing and the raycasts of its descendants to its rectangle (a scroll view's viewport).
 class RectMask2D : public Component
 {

@@ -25,6 +25,7 @@ uint32_t Compute(const Component* c)
     if (dynamic_cast<ScrollRect*>(m)) k |= kUiScrollRect;
     if (dynamic_cast<Renderer*>(m)) k |= kUiRenderer;
     if (dynamic_cast<IEventFilter*>(m)) k |= kUiEventFilter;
+    if (dynamic_cast<DrawHold*>(m)) k |= kUiDrawHold;
     if (dynamic_cast<IPointerDownHandler*>(m)) k |= HandlerBit(PointerEventType::PointerDown);
     if (dynamic_cast<IPointerUpHandler*>(m)) k |= HandlerBit(PointerEventType::PointerUp);
     if (dynamic_cast<IPointerClickHandler*>(m)) k |= HandlerBit(PointerEventType::PointerClick);

@@ -22,7 +22,8 @@ enum UiKind : uint32_t
     kUiScrollRect = 1u << 6,
     kUiRenderer = 1u << 7,
     kUiEventFilter = 1u << 8,
-    kUiHandlerShift = 9, ///< then one bit per PointerEventType
+    kUiDrawHold = 1u << 9,
+    kUiHandlerShift = 10, ///< then one bit per PointerEventType
 };
 
 constexpr uint32_t HandlerBit(PointerEventType t)

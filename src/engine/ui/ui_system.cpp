@@ -214,6 +214,11 @@ void UiSystem::CollectLayer(Canvas* layer, std::vector<UiItem>& out) const
 {
     GroupState above;
     if (Transform* p = layer->transform()->parent()) above = GroupStateOf(p->gameObject());
+    // A layer nested in a held subtree is held with it.
+    bool heldAbove = false;
+    for (Transform* p = layer->transform()->parent(); p && !heldAbove; p = p->parent())
+        for (auto& c : p->gameObject()->components())
+            if ((kinds_.Of(c.get()) & kUiDrawHold) && c->enabled()) heldAbove = true;
     Camera* cam = layer->renderCamera();
     struct Walker
     {
@@ -221,7 +226,7 @@ void UiSystem::CollectLayer(Canvas* layer, std::vector<UiItem>& out) const
         Affine2 worldToScreen;
         UiKinds& kinds;
         std::vector<UiItem>& out;
-        void Walk(Transform* t, Rect clip, bool clipped, float alpha, bool blocks, bool first)
+        void Walk(Transform* t, Rect clip, bool clipped, float alpha, bool blocks, bool held, bool first)
         {
             GameObject* go = t->gameObject();
             if (!go->activeInHierarchy()) return;
@@ -251,6 +256,7 @@ void UiSystem::CollectLayer(Canvas* layer, std::vector<UiItem>& out) const
                         {static_cast<Graphic*>(comp), nullptr, layer, {}, clip, clipped, alpha, blocks});
                 if ((k & kUiRenderer) && comp->isActiveAndEnabled()) hasRenderer = true;
                 if ((k & kUiRectMask) && comp->enabled() && !mask) mask = static_cast<RectMask2D*>(comp);
+                if ((k & kUiDrawHold) && comp->enabled()) held = true;
             }
             // Groups anywhere on the object apply to all of its graphics.
             Affine2 xf = worldToScreen * Affine2::FromMat4XY(t->localToWorld());
@@ -258,9 +264,10 @@ void UiSystem::CollectLayer(Canvas* layer, std::vector<UiItem>& out) const
             {
                 out[i].alpha = alpha;
                 out[i].blocksRaycasts = blocks;
+                out[i].held = held;
                 out[i].toScreen = xf;
             }
-            if (hasRenderer) out.push_back({nullptr, t, layer, xf, clip, clipped, alpha, blocks});
+            if (hasRenderer) out.push_back({nullptr, t, layer, xf, clip, clipped, alpha, blocks, held});
             if (mask)
             {
                 Rect r = xf.ApplyRect(AsRect(t) ? AsRect(t)->rect() : Rect{});
@@ -268,11 +275,11 @@ void UiSystem::CollectLayer(Canvas* layer, std::vector<UiItem>& out) const
                 clipped = true;
             }
             std::vector<Transform*> kids = t->children();
-            for (Transform* k : kids) Walk(k, clip, clipped, alpha, blocks, false);
+            for (Transform* k : kids) Walk(k, clip, clipped, alpha, blocks, held, false);
         }
     };
     Walker w{layer, cam ? cam->WorldToScreenMatrix() : Affine2{}, kinds_, out};
-    w.Walk(layer->transform(), {}, false, above.alpha, above.blocksRaycasts, true);
+    w.Walk(layer->transform(), {}, false, above.alpha, above.blocksRaycasts, heldAbove, true);
 }
 
 std::vector<UiItem> UiSystem::DrawOrder() const
@@ -307,6 +314,7 @@ void UiSystem::DrawLayer(Canvas* layer, CanvasDrawContext& ctx)
     DrawList& list = ctx.list;
     for (const UiItem& it : items)
     {
+        if (it.held) continue;
         if (it.renderers)
         {
             ctx.DrawRenderers(it.renderers);

@@ -35,6 +35,7 @@ struct UiItem
     bool clipped = false;
     float alpha = 1;
     bool blocksRaycasts = true;
+    bool held = false; ///< under an enabled DrawHold: takes raycasts, is not drawn
 };
 
 /// A hit: the graphic and its object, top-most first.
@@ -59,7 +60,8 @@ public:
 
     /// Runs the layout pass now (and hooks new canvas layers into the render module's frame).
     void UpdateLayout();
-    /// Every element of every drawn canvas layer, bottom first (the order of drawing).
+    /// Every element of every drawn canvas layer, bottom first (the order of drawing; held ones are
+    /// listed, and not drawn).
     std::vector<UiItem> DrawOrder() const;
     /// Raycast targets under a screen point, top-most first.
     std::vector<RaycastResult> RaycastAll(Vec2 screen) const;

@@ -45,8 +45,8 @@ struct EnumNames<FillMethod>
 template <>
 struct EnumNames<FontFace>
 {
-    static constexpr std::pair<FontFace, const char*> names[] = {{FontFace::Regular, "Regular"},
-                                                                 {FontFace::Bold, "Bold"}};
+    static constexpr std::pair<FontFace, const char*> names[] = {
+        {FontFace::Regular, "Regular"}, {FontFace::Bold, "Bold"}, {FontFace::Display, "Display"}};
 };
 template <>
 struct EnumNames<Button::Transition>

@@ -29,11 +29,15 @@ void RegisterHudTypes()
                            .Field("hallObjs", &UIHall::hallObjs)
                            .Field("imageLoding", &UIHall::imageLoding)
                            .Field("timerObj", &UIHall::timerObj)
-                           .Field("countSlider", &UIHall::countSlider);
+                           .Field("countSlider", &UIHall::countSlider)
+                           .Field("keysRow", &UIHall::keysRow)
+                           .Field("keyOnSP", &UIHall::keyOnSP)
+                           .Field("keyOffSP", &UIHall::keyOffSP);
                        r.Register<UITimeCount>("UITimeCount")
                            .Inherit<ZevBasic::UI::UIBase>()
                            .Field("imageLoding", &UITimeCount::imageLoding)
                            .Field("moveRectTran", &UITimeCount::moveRectTran)
+                           .Field("secondsText", &UITimeCount::secondsText)
                            .Field("offset", &UITimeCount::offset);
                    });
 }

@@ -1,14 +1,19 @@
 #include "ui/hud/ui_hall.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "data/stored.h"
 #include "engine/core/game.h"
 #include "engine/core/text_format.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "framework/event_dispatch.h"
 #include "framework/mono_behavier_ex.h"
+#include "hero/kest_player.h"
 #include "interfaces/i_game_main.h"
 #include "level/game_logic.h"
 #include "tasks/kest_task_mgr.h"
@@ -41,7 +46,7 @@ void UIHall::Awake()
 
 int UIHall::LevelNumber() const
 {
-    return gm_->tables.taskCfg.CurrentTaskIndex() + 1;
+    return gm_->tables.taskCfg.PlayedTaskIndex() + 1;
 }
 
 // [SECTION] Start-up and close
@@ -53,10 +58,17 @@ void UIHall::Start()
     OnUpdateGoldText();
     if (ke::Text* t = timeTex.Get())
     {
-        TaskStruct* row = gm.tables.taskCfg.GetCurrentTaskCfg();
+        TaskStruct* row = gm.tables.taskCfg.GetPlayedTaskCfg();
         t->text = ke::FormatInt(row ? row->countTime : 0);
     }
     RefreshCountSlider(0);
+    RefreshKeys(gm.tables.userCfg.Key());
+    if (ke::GameObject* row = keysRow.Get())
+    {
+        // The row shows in a level that has a key to find, and whenever a key is held.
+        TaskStruct* level = gm.tables.taskCfg.GetPlayedTaskCfg();
+        row->SetActive(gm.tables.userCfg.Key() > 0 || (level && level->hasKey && !level->isKeyOut()));
+    }
     Subscribe();
     HudSetActive(warningObj.Get(), false);
     // The skin screen is not part of the game yet: its button waits for it.
@@ -64,8 +76,14 @@ void UIHall::Start()
     HudSetActive(HudChild(gameObject(), "Images/BtnSkin"), skinReady);
     if (ke::Text* caption = clickTexL.Get())
     {
+        // It grows in where it rests (sliding in, it passed under the home button).
         caption->text = "LEVEL " + ke::FormatInt(LevelNumber());
-        tw::MoveX(caption->transform(), 0, 1.0f);
+        ke::Transform* t = caption->transform();
+        const ke::Vec3 rest = t->localScale();
+        t->SetLocalScale(rest * 0.4f);
+        tw::Scale(t, rest, 0.45f).SetDelay(0.1f).SetEase(tw::Ease::OutBack);
+        caption->color.a = 0;
+        tw::Fade(caption, 1, 0.25f).SetDelay(0.1f);
     }
     if (gm.StatisticsManager)
         gm.StatisticsManager->SendEvent("GameStart",
@@ -102,7 +120,45 @@ void UIHall::Unsubscribe()
 void UIHall::OnClose()
 {
     Unsubscribe();
+    SetReplayPulse(false);
     CusUIBase::OnClose();
+}
+
+// [SECTION] The wait after a missed shot
+
+bool UIHall::LandedWithEnemiesLeft() const
+{
+    if (gm_->gameStatus() != GameStatus::Play) return false;
+    GameLogic* logic = GameLogic::Current();
+    KestTaskMgr* taskMgr = logic ? logic->KestTaskMgr.Get() : nullptr;
+    KestPlayer* hero = taskMgr ? taskMgr->player.Get() : nullptr;
+    if (!hero || hero->State() != PlayerStatus::Throwing || hero->isOutScreenDie || !hero->isGround())
+        return false;
+    if (taskMgr->LivingEnemyCount() <= 0) return false;
+    ke::Rigidbody2D* body = hero->m_Rigidbody2D.Get();
+    return !body || body->velocity().Length() < 0.1f;
+}
+
+void UIHall::Update()
+{
+    // Standing still for a moment: the top of a hop straight up is still for a frame, in the air.
+    if (LandedWithEnemiesLeft())
+        stillTime_ += ke::Game::Current()->time.deltaTime;
+    else
+        stillTime_ = 0;
+    SetReplayPulse(stillTime_ >= kStillBeforePulse);
+}
+
+void UIHall::SetReplayPulse(bool on)
+{
+    if (on == replayPulsing_) return;
+    replayPulsing_ = on;
+    ke::GameObject* button = HudChild(gameObject(), "Images/BtnReset");
+    if (!button) return;
+    ke::Transform* t = button->transform();
+    tw::Kill(t);
+    t->SetLocalScale({1, 1, 1});
+    if (on) tw::Scale(t, 1.15f, 0.4f).SetEase(tw::Ease::InOutSine).SetLoops(-1, tw::LoopType::Yoyo);
 }
 
 // [SECTION] Level start
@@ -160,7 +216,7 @@ void UIHall::OnUpdateTimer(int)
 {
     TaskCfg& table = gm_->tables.taskCfg;
     if (ke::Text* t = timeTex.Get()) t->text = ke::FormatGeneral(table.curCountTime, 7);
-    TaskStruct* row = table.GetCurrentTaskCfg();
+    TaskStruct* row = table.GetPlayedTaskCfg();
     if (ke::Image* fill = imageLoding.Get(); fill && row && row->countTime > 0)
         tw::FillAmount(fill, table.curCountTime / float(row->countTime), 0.5f);
 }
@@ -184,6 +240,42 @@ void UIHall::RefreshCountSlider(int needAdd)
     if (ke::GameObject* slider = HudChild(bar, "Slider"))
         if (auto* img = slider->GetComponent<ke::Image>())
             img->SetFillAmount(float(killed) / float(item->enemyNumber));
+}
+
+// [SECTION] Keys
+
+void UIHall::RefreshKeys(int held)
+{
+    ke::GameObject* row = keysRow.Get();
+    if (!row) return;
+    const int filled = std::clamp(held, 0, 3);
+    for (int i = 0; i < row->transform()->childCount(); ++i)
+        if (auto* img = row->transform()->GetChild(i)->gameObject()->GetComponent<ke::Image>())
+            img->sprite = i < filled ? keyOnSP : keyOffSP;
+}
+
+void UIHall::AddKey(int heldKeys)
+{
+    ke::GameObject* row = keysRow.Get();
+    if (!row) return;
+    row->SetActive(true);
+    RefreshKeys(heldKeys);
+    if (heldKeys >= 1 && heldKeys <= 3 && heldKeys <= row->transform()->childCount())
+        StartRoutine(PopKey(row->transform()->GetChild(heldKeys - 1)));
+}
+
+ke::Routine UIHall::PopKey(ke::Transform* slot)
+{
+    // The pop of the old display over her head: the new key grows for half a second, then settles.
+    ke::Ref<ke::Transform> ref(slot);
+    float elapsed = 0;
+    while (elapsed <= 0.5f)
+    {
+        if (ke::Transform* t = ref.Get()) t->SetLocalScale(ke::Vec3::One() * (1 + 1.1f * elapsed));
+        co_await ke::NextFrame();
+        elapsed += ke::Game::Current()->time.unscaledDeltaTime;
+    }
+    if (ke::Transform* t = ref.Get()) t->SetLocalScale(ke::Vec3::One());
 }
 
 // [SECTION] Buttons

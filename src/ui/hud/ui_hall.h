@@ -1,11 +1,14 @@
-// UIHall: the main-mode HUD. Shows the level caption, gold, the level's countdown and the count-reward
-// bar; its replay, home, task and skin buttons. The hero's "HallLevel" event starts the level.
+// UIHall: the main-mode HUD. Shows the level caption, gold, the chest keys held, the level's countdown
+// and the count-reward bar; its replay, home, task and skin buttons. The hero's "HallLevel" event starts
+// the level. Once she stands still on the ground with enemies left (a missed shot, or a release without
+// a pull), the replay button pulses until the level ends.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/core/routine.h"
+#include "engine/render/sprite.h"
 #include "interfaces/flow_screens.h"
 #include "ui/ui_base.h"
 
@@ -32,11 +35,17 @@ public:
     ke::Ref<ke::Image> imageLoding;                ///< radial countdown fill
     ke::Ref<ke::GameObject> timerObj;              ///< holds the countdown; hidden at the first drag
     ke::Ref<ke::GameObject> countSlider;           ///< the count-reward bar ("Text", "Slider" children)
+    ke::Ref<ke::GameObject> keysRow;               ///< the chest keys held: one image per slot (3)
+    ke::SpriteHandle keyOnSP;                      ///< a held key's slot
+    ke::SpriteHandle keyOffSP;                     ///< an empty slot
+    /// Seconds she must stand still on the ground with enemies left before the replay button pulses.
+    static constexpr float kStillBeforePulse = 0.3f;
 
     void Awake() override;
     /// Start-up: counters, bar, subscriptions, the caption's slide, "GameStart". The skin button stays
     /// hidden while the skin screen does not exist.
     void Start() override;
+    void Update() override;
     void OnClose() override;
 
     /// Starts the level `delay` seconds later.
@@ -59,14 +68,28 @@ public:
     /// The count-reward bar: kills so far in the span plus `needAdd` against its goal. Hidden when the
     /// level is in no span or the span's goal is 0.
     void RefreshCountSlider(int needAdd) override;
+    /// A key reached her: `heldKeys` counts it; its slot (heldKeys − 1) fills and pops. A count outside
+    /// 1..3 pops nothing.
+    void AddKey(int heldKeys) override;
+    /// Shows `held` keys (at most 3) in the key row, without a pop.
+    void RefreshKeys(int held);
+    /// Whether the replay button is pulsing (she landed with enemies left).
+    bool replayPulsing() const { return replayPulsing_; }
+    /// True while she stands still on the ground, alive, with enemies left, in play.
+    bool LandedWithEnemiesLeft() const;
 
 private:
     void Subscribe();
     void Unsubscribe();
     int LevelNumber() const;
 
+    void SetReplayPulse(bool on);
+    ke::Routine PopKey(ke::Transform* slot);
+
     ke::Ref<IGameMain> gm_;
     bool subscribed_ = false;
+    bool replayPulsing_ = false;
+    float stillTime_ = 0;
 };
 
 } // namespace kest

@@ -68,8 +68,7 @@ void Register()
         .Field("percentText", &UIOver::percentText)
         .Field("unlockText", &UIOver::unlockText)
         .Field("winDeco", &UIOver::winDeco)
-        .Field("loseDeco", &UIOver::loseDeco)
-        .Field("VictoryCoinNum", &UIOver::VictoryCoinNum);
+        .Field("loseDeco", &UIOver::loseDeco);
 
     r.Register<UITask>("UITask")
         .Inherit<CusUIBase>()

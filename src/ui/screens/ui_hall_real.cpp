@@ -1,5 +1,7 @@
 #include "ui/screens/ui_hall_real.h"
 
+#include <algorithm>
+
 #include "data/stored.h"
 #include "data/stored_keys.h"
 #include "engine/assets/registry.h"
@@ -384,7 +386,15 @@ void UIHall_Real::OnSetBtn()
     setBgShow = !setBgShow;
     if (ke::Button* b = musicBtn.Get()) b->SetInteractable(setBgShow);
     if (ke::Button* b = shakeBtn.Get()) b->SetInteractable(setBgShow);
-    if (ke::RectTransform* panel = setBG.Get()) tw::AnchorPosY(panel, setBgShow ? 210.0f : 410.0f, 0.2f);
+    // The panel drops out of its mask beside the gear (clear of the logo) and goes back up above it.
+    if (ke::RectTransform* panel = setBG.Get())
+    {
+        auto* mask = ke::AsRect(panel->parent());
+        const float maskH = mask ? mask->rect().h : 214.0f;
+        const float panelH = panel->rect().h;
+        const float shown = maskH - std::max(0.0f, maskH - panelH) * 0.5f;
+        tw::AnchorPosY(panel, setBgShow ? shown : maskH + panelH + 10.0f, 0.2f);
+    }
 }
 
 void UIHall_Real::OnMusicBtn()

@@ -47,6 +47,11 @@ KestPlayer* UIOver::Hero()
     return taskMgr ? taskMgr->player.Get() : nullptr;
 }
 
+int UIOver::VictoryCoinNum() const
+{
+    return gm_->tables.userCfg.VictoryCoinNum;
+}
+
 void UIOver::ShowGroup(size_t i, bool on)
 {
     if (i < activObjs.size())
@@ -74,12 +79,12 @@ void UIOver::Awake()
 void UIOver::Start()
 {
     GameTables& t = gm_->tables;
-    int n = t.taskCfg.CurrentTaskIndex() + 1;
+    int n = t.taskCfg.PlayedTaskIndex() + 1;
     isWeaponShop = t.weaponCfg.IsShopLevel(GameMode::Main, n);
 
     KestPlayer* hero = Hero();
     isLose = t.taskCfg.curStarCount <= 0 || (hero && hero->playerStatus == PlayerStatus::Dead);
-    rewardGold = VictoryCoinNum;
+    rewardGold = VictoryCoinNum();
     if (isLose)
     {
         if (ke::Text* tt = title.Get()) tt->text = "LOSE";
@@ -87,8 +92,8 @@ void UIOver::Start()
     }
     else
     {
+        // The win's gold, stars and next level were stored when it was decided; this shows them.
         OnUpdateGoldText();
-        t.userCfg.AddGold(VictoryCoinNum);
         // Three keys or more open the chest: a key picked up in a lost level can push the count past
         // three, and an exact test would strand it there.
         if (t.userCfg.Key() >= 3)
@@ -129,15 +134,17 @@ void UIOver::ShowProgress()
 ke::Routine UIOver::IEOver()
 {
     TaskCfg& table = gm_->tables.taskCfg;
-    int index = table.CurrentTaskIndex();
+    int index = table.PlayedTaskIndex();
     if (ke::Text* l = levelTex.Get()) l->text = ZevBasic::Format("LEVEL {0}", index + 1);
     for (size_t i = 0; i < activObjs.size(); ++i) ShowGroup(i, false);
     if (ke::Button* b = btnContinue.Get()) b->gameObject()->SetActive(false);
 
-    if (TaskStruct* row = table.GetCurrentTaskCfg(); row && row->startCount() < table.curStarCount)
+    if (TaskStruct* row = table.GetPlayedTaskCfg(); row && row->startCount() < table.curStarCount)
         row->SetStartCount(table.curStarCount);
 
-    bool fbUnlocked = IsModeUnlocked(GameMode::FBmode);
+    // The next mode's progress shows only while it is still to unlock and can be played in this build
+    // (the hall's rule): a mode without levels shows no progress and no GO!, and nothing is stored for it.
+    bool noProgress = IsModeUnlocked(GameMode::FBmode) || !gm_->IsModePlayable(GameMode::FBmode);
     auto comingSoon = [this]
     {
         SetActive(NoMode, true);
@@ -146,7 +153,7 @@ ke::Routine UIOver::IEOver()
 
     if (isLose)
     {
-        if (fbUnlocked)
+        if (noProgress)
             comingSoon();
         else
             ShowProgress();
@@ -154,14 +161,15 @@ ke::Routine UIOver::IEOver()
         ShowGroup(2, true);
         co_return;
     }
-    if (fbUnlocked || table.BiggestLevel() + 1 > kProgressLastLevel)
+    // The furthest level as it was when the level loaded: a win has moved it on since.
+    if (noProgress || table.playedBiggest + 1 > kProgressLastLevel)
     {
         comingSoon();
         co_await ShowContinue();
         co_return;
     }
     ShowProgress();
-    if (table.BiggestLevel() != index)
+    if (table.playedBiggest != index)
     {
         co_await ShowContinue();
         co_return;
@@ -252,13 +260,8 @@ static void DeactivateOverCam(IGameMain& gm)
 
 void UIOver::OnBtnContinue(int needChangeMode)
 {
-    GameTables& t = gm_->tables;
-    int index = t.taskCfg.CurrentTaskIndex();
-    if (TaskStruct* row = t.taskCfg.GetCurrentTaskCfg()) row->SetIsEnemyCounted(true);
+    // The next level, the stars and the kills were stored with the win: continuing only moves on.
     KestTaskMgr* taskMgr = TaskMgr();
-    if (CountRewardsItem* span = t.countRewardCfg.GetCurrentCountRewardsItem(index + 1); span && taskMgr)
-        span->SetKilledNumberNow(SaturatingAdd(span->killedNumberNow(), taskMgr->killNumInThisLevel));
-    t.taskCfg.SetCurrentTaskIndex(index + 1);
     KestPlayer* hero = Hero();
     if (hero) hero->isNeedShow9Reward = is9RewardShow;
     // The shop flag is handed over once per task manager.
@@ -282,15 +285,16 @@ void UIOver::OnADSkipBack()
     if (whichBtn == 2)
     {
         whichBtn = 0; // the triple gold is granted once
-        OnUpdateGold(SaturatingAdd(VictoryCoinNum, SaturatingAdd(VictoryCoinNum, VictoryCoinNum)), 0.5f);
-        t.userCfg.AddGold(SaturatingAdd(VictoryCoinNum, VictoryCoinNum));
+        const int coins = VictoryCoinNum();
+        OnUpdateGold(SaturatingAdd(coins, SaturatingAdd(coins, coins)), 0.5f);
+        t.userCfg.AddGold(SaturatingAdd(coins, coins));
         ShowGroup(1, false);
         return;
     }
     if (whichBtn != 1) return;
     whichBtn = 0;
-    int index = t.taskCfg.CurrentTaskIndex();
-    TaskStruct* row = t.taskCfg.GetCurrentTaskCfg();
+    int index = t.taskCfg.PlayedTaskIndex();
+    TaskStruct* row = t.taskCfg.GetPlayedTaskCfg();
     bool counted = row && row->isEnemyCounted();
     if (row)
     {
@@ -303,7 +307,7 @@ void UIOver::OnADSkipBack()
         span && taskMgr && !counted)
         span->SetKilledNumberNow(SaturatingAdd(span->killedNumberNow(), taskMgr->enemyListCount_notBoss));
     t.taskCfg.SetCurrentTaskIndex(index + 1);
-    SetPercent(std::min(percent() + kProgressStep, 100));
+    if (gm.IsModePlayable(GameMode::FBmode)) SetPercent(std::min(percent() + kProgressStep, 100));
 
     GameStatus next = GameStatus::Over;
     if (taskMgr && taskMgr->isWeaponKeys())
@@ -357,7 +361,7 @@ void UIOver::SendClickEvent(const std::string& name)
 {
     IGameMain& gm = *gm_.Get();
     if (!gm.StatisticsManager) return;
-    int level = gm.tables.taskCfg.CurrentTaskIndex() + 1;
+    int level = gm.tables.taskCfg.PlayedTaskIndex() + 1;
     const char* mode = GameModeName(gm.gameMode);
     gm.StatisticsManager->SendEvent(name, {{"Mode", mode}, {"Level", std::to_string(level)}});
     gm.StatisticsManager->SendEvent(ZevBasic::Format(name + ":Mode_{0}:Level_{1}", mode, level));

@@ -53,7 +53,8 @@ public:
     std::vector<ke::Ref<ke::GameObject>> winDeco;   ///< decoration shown only after a win
     std::vector<ke::Ref<ke::GameObject>> loseDeco;  ///< decoration shown only after a loss
     bool isLose = false;
-    int VictoryCoinNum = 30; ///< gold of a win (template)
+    /// Gold of a win (the user table's VictoryCoinNum, credited when the win was decided).
+    int VictoryCoinNum() const;
     bool is9RewardShow = false;
     bool isWeaponShop = false;
     int whichBtn = 0;    ///< pending video reward: 1 skip the level, 2 triple gold

@@ -177,8 +177,9 @@ void UITaskItem::Init_Main(int chapterIndex, const ke::AssetHandle<ke::Template>
     if (chapter)
     {
         SetSprite(gm, GetComponent<ke::Image>(), chapter->taskBG);
-        if (ke::Text* t = frameText.Get())
-            if (auto* outline = t->GetComponent<ke::Outline>()) outline->effectColor = chapter->textColor;
+        // The chapter's text colour fills the caption; the template's dark outline keeps it legible on
+        // the caption's plate (as an outline colour, the chapter's white melted into the plate).
+        if (ke::Text* t = frameText.Get()) t->color = chapter->textColor;
     }
     if (ke::Text* t = frameText.Get())
     {
@@ -194,7 +195,8 @@ void UITaskItem::Init_Main(int chapterIndex, const ke::AssetHandle<ke::Template>
         if (ke::GameObject* go =
                 Place(taskLevelItemPre, panel.Get(), {1, 1, 1}, "Level_" + std::to_string(i + 1)))
             if (auto* item = go->GetComponent<UITaskLevelItem>())
-                item->Init_Main(chapterIndex, i, static_cast<TaskStatus>(table.GetTaskStatus(i)));
+                item->Init_Main(chapterIndex, i, static_cast<TaskStatus>(table.GetTaskStatus(i)),
+                                table.taskStructs[size_t(i)].startCount());
     }
 }
 
@@ -207,8 +209,7 @@ void UITaskItem::Init_FB(int index, const ke::AssetHandle<ke::Template>& taskLev
     if (chapter)
     {
         SetSprite(gm, GetComponent<ke::Image>(), chapter->taskBG_FB);
-        if (ke::Text* t = frameText.Get())
-            if (auto* outline = t->GetComponent<ke::Outline>()) outline->effectColor = chapter->textColor_FB;
+        if (ke::Text* t = frameText.Get()) t->color = chapter->textColor_FB;
     }
     int levels = int(table.taskStructs_FB.size());
     int stars = 0;
@@ -271,25 +272,45 @@ ke::GameObject* UITaskLevelItem::Prepare(bool fb, int levelIndex, TaskStatus sta
     return look;
 }
 
-/// Shows the first `starCount` stars of `holder`'s child 1 ("on" under each star).
-static void ShowStars(IGameMain& gm, ke::GameObject* holder, const ChapterItem* chapter, int starCount)
+/// Shows the first `starCount` stars of `holder`'s child 1 ("on" under each star), in the chapter's art
+/// (`rowArt`, `starArt`) when there is a chapter row.
+static void ShowStars(IGameMain& gm, ke::GameObject* holder, const std::string* rowArt,
+                      const std::string* starArt, int starCount)
 {
     ke::GameObject* row = ChildObject(holder, 1);
     if (!row) return;
-    if (chapter) SetSprite(gm, row->GetComponent<ke::Image>(), chapter->taskItemStarBG_FB);
+    row->SetActive(true);
+    if (rowArt) SetSprite(gm, row->GetComponent<ke::Image>(), *rowArt);
     for (int i = 0; i < row->transform()->childCount(); ++i)
     {
         ke::Transform* star = row->transform()->GetChild(i);
-        if (chapter) SetSprite(gm, star->GetComponent<ke::Image>(), chapter->taskStar_FB);
+        if (starArt) SetSprite(gm, star->GetComponent<ke::Image>(), *starArt);
         if (ke::Transform* on = star->Find("on")) on->gameObject()->SetActive(i < starCount);
     }
 }
 
-void UITaskLevelItem::Init_Main(int chapterIndex, int levelIndex, TaskStatus status)
+static void ShowStars_FB(IGameMain& gm, ke::GameObject* holder, const ChapterItem* chapter, int starCount)
+{
+    ShowStars(gm, holder, chapter ? &chapter->taskItemStarBG_FB : nullptr,
+              chapter ? &chapter->taskStar_FB : nullptr, starCount);
+}
+
+void UITaskLevelItem::Init_Main(int chapterIndex, int levelIndex, TaskStatus status, int starCount)
 {
     if (!Prepare(false, levelIndex, status)) return;
     IGameMain& gm = *gm_.Get();
     ChapterItem* chapter = ChapterArt(gm, chapterIndex);
+    const std::string* rowArt = chapter ? &chapter->taskItemStarBG : nullptr;
+    const std::string* starArt = chapter ? &chapter->taskStar : nullptr;
+    // A reached level is a finished one: its best stars show under its number. The current level shows
+    // them only when it was finished before (chosen again from the list).
+    if (status == TaskStatus::Unlock && unlock) ShowStars(gm, unlock.Get(), rowArt, starArt, starCount);
+    if (status == TaskStatus::Current && current && starCount > 0)
+    {
+        ShowStars(gm, current.Get(), rowArt, starArt, starCount);
+        if (ke::GameObject* label = ChildObject(current.Get(), 0))
+            if (auto* r = ke::AsRect(label->transform())) r->SetAnchoredPosition({0, 18});
+    }
     if (!chapter) return;
     if (status == TaskStatus::Current && current)
         SetSprite(gm, current->GetComponent<ke::Image>(), chapter->taskItemBG);
@@ -306,13 +327,13 @@ void UITaskLevelItem::Init_FB(int chapterIndex, int levelIndex, int starCount, T
     if (status == TaskStatus::Current && current)
     {
         if (chapter) SetSprite(gm, current->GetComponent<ke::Image>(), chapter->taskItemBG_FB);
-        ShowStars(gm, current.Get(), chapter, starCount);
+        ShowStars_FB(gm, current.Get(), chapter, starCount);
     }
     if (status == TaskStatus::Unlock && unlock)
     {
         if (ke::GameObject* label = ChildObject(unlock.Get(), 0))
             if (auto* t = label->GetComponent<ke::Text>(); t && chapter) t->color = chapter->textColor_FB;
-        ShowStars(gm, unlock.Get(), chapter, starCount);
+        ShowStars_FB(gm, unlock.Get(), chapter, starCount);
     }
 }
 

@@ -93,7 +93,9 @@ public:
     ke::Ref<ke::GameObject> unlock, current, locked; ///< children 0, 1, 2 of the look in use
     int index = 0;                                   ///< the level index
 
-    void Init_Main(int chapterIndex, int index, TaskStatus status);
+    /// A main-mode level: its number, its state and, once finished (`starCount` above 0, or any reached
+    /// level), its best stars.
+    void Init_Main(int chapterIndex, int index, TaskStatus status, int starCount = 0);
     void Init_FB(int chapterIndex, int index, int starCount, TaskStatus status);
     /// Plays the click, makes this level current and starts it; closes the list and the hall.
     void ChooseThis();

@@ -198,5 +198,47 @@ TEST_F(PhysicsAssetTest, UnknownFieldInATemplateNamesIt)
     EXPECT_NE(error.find("sizee"), std::string::npos) << error;
 }
 
+// Positions, sizes and speeds beyond any level are refused where they are written, before any reaches
+// Box2D.
+TEST_F(PhysicsAssetTest, OutlandishNumbersAreRefusedAtTheirPath)
+{
+    struct Case
+    {
+        const char* component;
+        const char* path;
+    };
+    const Case cases[] = {
+        {R"({"type": "Rigidbody2D", "velocity": [1e30, 0]})", "/components/0/velocity/0"},
+        {R"({"type": "Rigidbody2D", "angularVelocity": -2e5})", "/components/0/angularVelocity"},
+        {R"({"type": "BoxCollider2D", "size": [1, 1e6]})", "/components/0/size/1"},
+        {R"({"type": "BoxCollider2D", "offset": [3e38, 0]})", "/components/0/offset/0"},
+        {R"({"type": "CircleCollider2D", "radius": 1e20})", "/components/0/radius"},
+        {R"({"type": "CapsuleCollider2D", "size": [1e9, 1]})", "/components/0/size/0"},
+        {R"({"type": "PolygonCollider2D", "points": [[0, 0], [1, 0], [0, 1e7]]})",
+         "/components/0/points/2/1"},
+        {R"({"type": "EdgeCollider2D", "points": [[-1e10, 0], [1, 0]]})", "/components/0/points/0/0"},
+        {R"({"type": "Terrain", "points": [[0, 0], [5e5, 0]]})", "/components/0/points/1/0"},
+        {R"({"type": "Terrain", "fillDepth": 1e6})", "/components/0/fillDepth"},
+        {R"({"type": "Rigidbody2D"}, {"type": "HingeJoint2D", "anchor": [0, -1e8]})",
+         "/components/1/anchor/1"},
+        {R"({"type": "Rigidbody2D"}, {"type": "HingeJoint2D", "motorSpeed": 1e12})",
+         "/components/1/motorSpeed"},
+    };
+    for (const Case& c : cases)
+    {
+        Write("Far.prefab", ke::Str(R"({"name": "Far", "components": [)", c.component, "]}"));
+        std::string error;
+        EXPECT_FALSE(loader->TryLoad<ke::Template>("Far.prefab", error)) << c.component;
+        EXPECT_EQ(error.rfind(ke::Str("Far.prefab: ", c.path, ": coordinate "), 0), 0u) << error;
+        EXPECT_NE(error.find("is out of range"), std::string::npos) << error;
+    }
+    // The hero placed far away: refused as a position, with the same rule.
+    Write("Far.prefab", R"({"name": "Hero", "position": [1e30, 0, 0],
+                            "components": [{"type": "Rigidbody2D"}, {"type": "BoxCollider2D"}]})");
+    std::string error;
+    EXPECT_FALSE(loader->TryLoad<ke::Template>("Far.prefab", error));
+    EXPECT_EQ(error.rfind("Far.prefab: /position/0: coordinate 1e+30 is out of range", 0), 0u) << error;
+}
+
 } // namespace
 } // namespace kt

@@ -45,6 +45,42 @@ TEST(Script, ParseNamesTheLineOfEachError)
     EXPECT_EQ(error, "/nonexistent/x.script: cannot read the script");
 }
 
+// A wait too long to count in frames used to wrap around to no wait at all.
+TEST(Script, NumbersBeyondWhatARunCountsAreErrors)
+{
+    const ParseCase cases[] = {
+        {"wait 10000000\n", ""},
+        {"wait 40000000\n", "s.txt:1: 'wait 40000000': SECONDS must be at most 10000000"},
+        {"wait 1e30\n", "s.txt:1: 'wait 1e30': SECONDS must be at most 10000000"},
+        {"wait inf\n", "s.txt:1: 'wait inf': SECONDS must be a number >= 0"},
+        {"wait nan\n", "s.txt:1: 'wait nan': SECONDS must be a number >= 0"},
+        {"wait 1e39\n", "s.txt:1: 'wait 1e39': SECONDS must be a number >= 0"},
+        {"drag 0 0 100000 -100000 1\n", ""},
+        {"\ndrag 0 0 1e6 0 1\n", "s.txt:2: 'drag 0 0 1e6 0 1': coordinates must be within 100000 either way"},
+        {"drag -1e30 0 1 0 1\n",
+         "s.txt:1: 'drag -1e30 0 1 0 1': coordinates must be within 100000 either way"},
+        {"drag 0 0 1 1 5e7\n", "s.txt:1: 'drag 0 0 1 1 5e7': SECONDS must be at most 10000000"},
+        {"drag 0 0 1 1 inf\n", "s.txt:1: 'drag 0 0 1 1 inf': expected drag X0 Y0 X1 Y1 SECONDS with numbers"},
+    };
+    for (const ParseCase& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        Script s;
+        std::string error;
+        EXPECT_EQ(Script::Parse(c.text, "s.txt", s, error), *c.error == 0);
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(Script, AFolderIsNotAnEmptyScript)
+{
+    Script s;
+    std::string error;
+    const std::string dir = ::testing::TempDir();
+    EXPECT_FALSE(Script::Load(dir, s, error));
+    EXPECT_EQ(error, dir + ": is a folder, not a script");
+}
+
 struct ScriptRunTest : kt::UiTest
 {
     void SetUp() override
@@ -71,6 +107,20 @@ struct ScriptRunTest : kt::UiTest
     }
     std::unique_ptr<ScriptRunner> runner;
 };
+
+TEST_F(ScriptRunTest, TheLongestWaitStillWaits)
+{
+    Script s;
+    std::string error;
+    ASSERT_TRUE(Script::Parse("wait 10000000\nwait 0\n", "t.script", s, error)) << error;
+    ScriptRunner r(h.game(), std::move(s));
+    for (int i = 0; i < 100; ++i)
+    {
+        ASSERT_EQ(r.Step(), ScriptRunner::Status::Running);
+        EXPECT_EQ(r.line(), 1);
+        h.RunFrames(1);
+    }
+}
 
 TEST_F(ScriptRunTest, StepsTakeTheirFramesAndDriveTheRealUi)
 {

@@ -1,9 +1,13 @@
 // The main hall: first launch, the mode strip's swipes and locks, the settings switches.
 #include "data/stored.h"
 #include "data/stored_keys.h"
+#include "engine/render/text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "framework/audio/audio_mgr.h"
 #include "framework/event_dispatch.h"
 #include "screens_fixture.h"
@@ -123,6 +127,66 @@ TEST_F(HallTest, MusicSwitchMutesAndRestoresBothChannels)
     // The panel slides back; its switches stop taking touches.
     ASSERT_TRUE(ui.Click("Set"));
     EXPECT_FALSE(hall()->musicBtn->interactable());
+}
+
+const std::string kHall = "Scene/Canvas/Main/WindowUI/UIHall_Real(Clone)";
+
+/// The screen rectangle of the object at `path`.
+ke::Rect ScreenRect(kt::Harness& h, const std::string& path)
+{
+    ke::GameObject* go = h.scene().Find(path);
+    if (!go)
+    {
+        ADD_FAILURE() << "no " << path;
+        return {};
+    }
+    ke::UiSystem& ui = h.game().Service<ke::UiSystem>();
+    return ui.ElementToScreen(go->transform()).ApplyRect(ke::AsRect(go->transform())->rect());
+}
+
+bool Overlap(const ke::Rect& a, const ke::Rect& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+TEST_F(HallTest, TheSettingsPanelOpensClearOfTheLogoWithLabelledSwitches)
+{
+    Boot();
+    Run(0.2);
+    ASSERT_TRUE(ui.Click("Set"));
+    Run(0.4);
+    const std::string panel = kHall + "/SetMask/SetBG";
+    const ke::Rect shown = ScreenRect(h, panel);
+    for (const std::string& logo : {kHall + "/Logo/Title", kHall + "/Logo/Scarf", kHall + "/Logo/Tagline",
+                                    kHall + "/Gold", kHall + "/Set"})
+        EXPECT_FALSE(Overlap(shown, ScreenRect(h, logo))) << "the settings panel covers " << logo;
+    // All of it shows: inside its mask and on the screen.
+    const ke::Rect mask = ScreenRect(h, kHall + "/SetMask");
+    EXPECT_GE(shown.y, mask.y - 0.5f);
+    EXPECT_LE(shown.y + shown.h, mask.y + mask.h + 0.5f);
+    EXPECT_LE(mask.y + mask.h, 1920);
+    EXPECT_EQ(ui.Text("MusicBtn/Label"), "MUSIC");
+    EXPECT_EQ(ui.Text("ShakeBtn/Label"), "VIBRATION");
+    // Closed, it is out of sight above its mask.
+    ASSERT_TRUE(ui.Click("Set"));
+    Run(0.4);
+    EXPECT_FALSE(Overlap(ScreenRect(h, panel), mask));
+}
+
+TEST_F(HallTest, TitlesAndButtonsNameTheDisplayTypeface)
+{
+    Boot();
+    Run(0.2);
+    auto face = [&](const std::string& name)
+    {
+        ke::GameObject* go = h.scene().Find(name);
+        return go ? go->GetComponent<ke::Text>()->fontStyle : ke::FontFace::Regular;
+    };
+    EXPECT_EQ(face(kHall + "/Logo/Title"), ke::FontFace::Display);
+    EXPECT_EQ(face(kHall + "/ModeText"), ke::FontFace::Display);
+    EXPECT_EQ(face(kHall + "/Scroll/Viewport/Content/Page0/Start/Label"), ke::FontFace::Display);
+    EXPECT_EQ(face(kHall + "/Swipe/Hint"), ke::FontFace::Bold) << "small hints stay in DejaVu";
+    EXPECT_TRUE(h.game().Service<ke::TextService>().displayAvailable());
 }
 
 TEST_F(HallTest, AStoredMusicSwitchIsAppliedWhenTheHallOpens)

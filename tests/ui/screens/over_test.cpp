@@ -2,6 +2,7 @@
 // progress and its unlock, the video rewards and the buttons.
 #include "data/stored.h"
 #include "data/stored_keys.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "screens_fixture.h"
@@ -67,6 +68,54 @@ TEST_F(OverTest, ALossShowsReplayAndSkipAndReplayKeepsTheLevel)
     EXPECT_EQ(endEvents, std::vector<std::string>{"lose"});
     EXPECT_EQ(table().CurrentTaskIndex(), 4);
     EXPECT_EQ(table().taskStructs[4].startCount(), 0);
+}
+
+/// Switches the game to OverLoading from its Update, as the hero's wait does at the end of a level.
+class OverInUpdate : public ke::Component
+{
+public:
+    bool done = false;
+    void Update() override
+    {
+        if (done) return;
+        done = true;
+        kest::GameMain::Ins()->SwitchToGameStatus(GameStatus::OverLoading);
+    }
+};
+
+TEST_F(OverTest, TheFirstFrameOfTheOverScreenIsAlreadyFilled)
+{
+    // A won level 5: the template says "LEVEL 1" and shows the sad face, GO! and NEXT; the screen's
+    // start-up writes the level, hides the loss decoration and the buttons until their turn.
+    table().SetBiggestLevel(9);
+    table().SetCurrentTaskIndex(4);
+    table().MarkPlayed(); // as its loading would
+    auto* logic = h.scene().CreateObject("ScoredLevel")->AddComponent<ScoredLevel>();
+    logic->result.PlayTimice = 0;
+    gm().GameLogic = logic;
+    gm().gameMode = GameMode::Main;
+    gm().UIMgr->CloseByPath(kest::ui_paths::UIHall_Real);
+    h.scene().CreateObject("Switch")->AddComponent<OverInUpdate>();
+    ke::RenderSystem& rs = h.game().Service<ke::RenderSystem>();
+    rs.SetFrameWanted(true);
+    rs.SetRecording(true);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        h.RunFrames(1);
+        for (const ke::DrawRecord& r : rs.frame().records())
+        {
+            if (r.path.find("UIOver(Clone)") == std::string::npos) continue;
+            EXPECT_NE(r.sprite, "LEVEL 1") << r.path;
+            EXPECT_EQ(r.path.find("Panel/Sad"), std::string::npos);
+            EXPECT_EQ(r.path.find("Btn_Go"), std::string::npos);
+            EXPECT_EQ(r.path.find("BtnContinue"), std::string::npos);
+        }
+    }
+    ASSERT_NE(over(), nullptr);
+    bool levelShown = false;
+    for (const ke::DrawRecord& r : rs.frame().records()) levelShown |= r.sprite == "LEVEL 5";
+    EXPECT_TRUE(levelShown) << "the filled screen is drawn";
 }
 
 TEST_F(OverTest, ABetterResultKeepsTheBestStars)
@@ -174,6 +223,42 @@ TEST_F(OverTest, GoGoesToTheNewModeAndLaterStaysInThisOne)
     EXPECT_EQ(ui.Text("UnlockText"), "COMING SOON");
     ASSERT_TRUE(ui.Click("BtnContinue"));
     EXPECT_EQ(endEvents, std::vector<std::string>{"win"});
+}
+
+TEST_F(OverTest, AModeWithoutLevelsShowsNoProgressNorGoAndStoresNothing)
+{
+    // The shipped build: the dart table has no rows, so the dart mode cannot be played.
+    gm().tables.taskCfg_FB.taskStructs_FB.clear();
+    ASSERT_FALSE(gm().IsModePlayable(GameMode::FBmode));
+    for (int before : {50, 95, 100})
+    {
+        SCOPED_TRACE(before);
+        kest::SetStoredInt(kest::keys::UIOverPercent, before);
+        FinishScoredLevel(true, 6, 6);
+        Run(3.0);
+        EXPECT_FALSE(Active("Panel/FBModePar"));
+        EXPECT_FALSE(Active("Panel/PercentText"));
+        EXPECT_TRUE(Active("Panel/NoMode"));
+        EXPECT_EQ(ui.Text("UnlockText"), "COMING SOON");
+        EXPECT_FALSE(Group(3)) << "GO! into a mode that has no levels";
+        EXPECT_FALSE(Group(4));
+        EXPECT_TRUE(ContinueShown());
+        EXPECT_EQ(Percent(), before);
+        EXPECT_FALSE(DartUnlocked());
+        gm().UIMgr->CloseAll(false);
+        gm().SwitchToGameStatus(GameStatus::Hall);
+        Run(0.1);
+    }
+    // A loss shows no progress either, and a skip by video adds none.
+    gm().noAD = true;
+    kest::SetStoredInt(kest::keys::UIOverPercent, 40);
+    FinishScoredLevel(false, 4, 9);
+    Run(1.5);
+    EXPECT_FALSE(Active("Panel/FBModePar"));
+    EXPECT_TRUE(Active("Panel/NoMode"));
+    ASSERT_TRUE(ui.Click("BtnSkip"));
+    EXPECT_EQ(Percent(), 40);
+    EXPECT_FALSE(DartUnlocked());
 }
 
 TEST_F(OverTest, PastTheTwentiethLevelNoProgressShows)

@@ -69,6 +69,7 @@ void ScreensTest::FinishScoredLevel(bool won, int index, int biggest)
     kest::TaskCfg& t = table();
     t.SetBiggestLevel(biggest);
     t.SetCurrentTaskIndex(index);
+    t.MarkPlayed(); // as its loading would
     ke::GameObject* go = h.scene().CreateObject("ScoredLevel");
     auto* logic = go->AddComponent<ScoredLevel>();
     logic->result.enemiesLeft = !won;

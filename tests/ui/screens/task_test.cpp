@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "screens_fixture.h"
 
 namespace kst
@@ -70,6 +71,40 @@ TEST_F(TaskListTest, OpensOnTheCardOfTheCurrentLevelWithItMarked)
     for (int n : {18, 30}) EXPECT_EQ(Shown(n), TaskStatus::Lock) << n;
     EXPECT_EQ(ui.Text("Level_17/Main/Current/Num"), "17");
     EXPECT_FALSE(ui.IsActive("Level_17/FB"));
+}
+
+TEST_F(TaskListTest, FinishedLevelsShowTheirStars)
+{
+    kest::SetStoredInt("Lv_01", 3); // best stars of levels 1 and 2; level 3 has none stored
+    kest::SetStoredInt("Lv_02", 1);
+    OpenFromHall(3, 3);
+    ASSERT_EQ(table().taskStructs[0].startCount(), 3) << "the stars key changed";
+    for (int star = 0; star < 3; ++star)
+    {
+        const std::string s = std::to_string(star);
+        EXPECT_TRUE(ui.IsActive("Level_1/Main/Unlock/Stars/Star" + s + "/on")) << star;
+        EXPECT_EQ(ui.IsActive("Level_2/Main/Unlock/Stars/Star" + s + "/on"), star < 1) << star;
+        EXPECT_FALSE(ui.IsActive("Level_3/Main/Unlock/Stars/Star" + s + "/on")) << star;
+    }
+    EXPECT_TRUE(ui.IsActive("Level_3/Main/Unlock/Stars")) << "a reached level shows its (empty) stars";
+    // The current level, not finished yet, and the locked ones show none.
+    EXPECT_FALSE(ui.IsActive("Level_4/Main/Current/Stars"));
+    EXPECT_FALSE(ui.IsActive("Level_5/Main/Locked/Stars"));
+}
+
+TEST_F(TaskListTest, TheChapterCaptionIsLegibleAndTheHallDoesNotReadThrough)
+{
+    OpenFromHall(0, 0);
+    ke::GameObject* caption =
+        h.scene().Find("Chapter_1")->transform()->Find("Caption/FrameText")->gameObject();
+    auto* text = caption->GetComponent<ke::Text>();
+    auto* outline = caption->GetComponent<ke::Outline>();
+    ASSERT_NE(outline, nullptr);
+    // The chapter's text colour fills it; the outline stays dark whatever the chapter says.
+    EXPECT_EQ(text->color, gm().tables.chapterCfg.Chapters.at(0).textColor);
+    EXPECT_EQ(outline->effectColor, ke::Color::Hex(0x1E1B2E));
+    const ke::Image* scrim = task()->transform()->Find("Scrim")->gameObject()->GetComponent<ke::Image>();
+    EXPECT_GE(scrim->color.a, 0.95f) << "the hall's title reads through the list's backdrop";
 }
 
 TEST_F(TaskListTest, SwipesMoveTheFocusOneCardAndStopAtTheEnds)

@@ -131,27 +131,52 @@ TEST_F(WidgetsTest, ATipAfterEveryScreenWasClosedOpensTheToastScreenAgain)
     EXPECT_TRUE(toasts()->gameObject()->activeInHierarchy());
 }
 
-TEST_F(WidgetsTest, TheEntranceSlidesInThenFadesTheLastPictureIn)
+TEST_F(WidgetsTest, TheOverEntranceGrowsTheRibbonWithItsPanelThenFadesTheLastPictureIn)
 {
     Boot();
     FinishScoredLevel(true, 4, 9);
     auto* effect = over()->GetComponent<kest::UITransitionEffet>();
     ASSERT_NE(effect, nullptr);
-    ke::RectTransform* ribbon = effect->LeftToMids[0].Get();
+    EXPECT_TRUE(effect->LeftToMids.empty()) << "the ribbon slides in apart from its panel";
+    auto* ribbon = ke::AsRect(over()->transform()->Find("Panel/Ribbon"));
+    ASSERT_NE(ribbon, nullptr);
+    auto* grow = ribbon->GetComponent<kest::UITransitionEffect>();
+    ASSERT_NE(grow, nullptr);
     auto* rays = dynamic_cast<ke::Image*>(effect->LastImge.Get());
     ASSERT_NE(rays, nullptr);
-    EXPECT_FLOAT_EQ(ribbon->anchoredPosition().x, -1000);
     EXPECT_FLOAT_EQ(rays->color.a, 0);
     auto* panel = over()->transform()->Find("Panel")->gameObject()->GetComponent<kest::UITransitionEffect>();
     ASSERT_NE(panel, nullptr);
     EXPECT_FLOAT_EQ(panel->effectFactor(), 0);
-    Run(0.45);
-    EXPECT_FLOAT_EQ(ribbon->anchoredPosition().x, 0);
+    EXPECT_FLOAT_EQ(grow->effectFactor(), 0);
+    const ke::Vec2 rest = ribbon->anchoredPosition();
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        h.RunFrames(1);
+        EXPECT_EQ(ribbon->anchoredPosition(), rest) << "frame " << frame << ": the ribbon left its panel";
+    }
+    Run(0.1);
     EXPECT_FLOAT_EQ(panel->effectFactor(), 1);
+    EXPECT_FLOAT_EQ(grow->effectFactor(), 1);
     EXPECT_EQ(panel->transform()->localScale(), (ke::Vec3{1, 1, 1}));
+    EXPECT_EQ(ribbon->localScale(), (ke::Vec3{1, 1, 1}));
     EXPECT_FLOAT_EQ(rays->color.a, 0);
     Run(1.7);
     EXPECT_FLOAT_EQ(rays->color.a, 1);
+}
+
+TEST_F(WidgetsTest, TheListHeaderSlidesInFromTheLeft)
+{
+    Boot();
+    Run(2.5);
+    ASSERT_TRUE(ui.ClickPath("Page0/Task"));
+    auto* effect = task()->GetComponent<kest::UITransitionEffet>();
+    ASSERT_NE(effect, nullptr);
+    ASSERT_EQ(effect->LeftToMids.size(), 1u);
+    ke::RectTransform* header = effect->LeftToMids[0].Get();
+    EXPECT_LT(header->anchoredPosition().x, -500);
+    Run(0.45);
+    EXPECT_FLOAT_EQ(header->anchoredPosition().x, 0);
 }
 
 TEST_F(WidgetsTest, AFlightOfFiveCoinsEndsInOrderOverFourFifthsOfASecond)
