@@ -480,8 +480,10 @@ LevelRun RunLevelScript(const std::string& path)
     ke::ScriptRunner runner(h.game(), std::move(script));
     std::vector<double> times;
     bool first = false;
+    // A frame is the script's steps before it (they start the level) and the game's frame.
     for (int frame = 0; frame < 60 * 120; ++frame)
     {
+        Clock::time_point t0 = Clock::now();
         ke::ScriptRunner::Status status = runner.Step();
         if (status == ke::ScriptRunner::Status::Failed)
         {
@@ -489,17 +491,15 @@ LevelRun RunLevelScript(const std::string& path)
             return out;
         }
         if (status == ke::ScriptRunner::Status::Done) break;
-        if (started && !first)
+        TimedFrames(h, 1);
+        const double us = Micros(Clock::now() - t0);
+        if (first)
+            times.push_back(us);
+        else if (started)
         {
             first = true;
-            Clock::time_point t0 = Clock::now();
-            TimedFrames(h, 1);
-            out.first = Micros(Clock::now() - t0);
-            continue;
+            out.first = us;
         }
-        Clock::time_point t0 = Clock::now();
-        TimedFrames(h, 1);
-        if (first) times.push_back(Micros(Clock::now() - t0));
     }
     if (times.empty()) return out;
     out.maxFrame = int(std::max_element(times.begin(), times.end()) - times.begin()) + 1;

@@ -1,11 +1,11 @@
 #include "engine/render/sprite_exploder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/physics/geometry2d.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 
@@ -37,6 +37,74 @@ void SpriteExploder::DeactivateAll()
     for (Piece& p : pool_)
         if (GameObject* o = p.object.Get()) o->SetActive(false);
 }
+
+namespace
+{
+
+constexpr float kWeld = 0.01f; // corners closer than this make one corner of a piece's hull
+
+/// The convex hull of a mesh's vertices, exactly as ConvexHull(positions, kWeld) makes it: each point
+/// kept unless one kept before it lies within the weld distance, then Andrew's monotone chain. The
+/// weld looks only at the kept points of the neighbouring cells of a grid twice as coarse rather than
+/// at all of them (a piece has hundreds of corners, most of them repeated by its triangles).
+std::vector<Vec2> HullOf(const SpriteMesh& mesh)
+{
+    const float cell = 2 * kWeld, weld2 = kWeld * kWeld;
+    const size_t n = mesh.vertices.size();
+    size_t slots = 16;
+    while (slots < 2 * n) slots *= 2;
+    struct Slot
+    {
+        int64_t x = 0, y = 0;
+        int32_t head = -1; // the last kept point in the cell; -1: the slot is free
+    };
+    std::vector<Slot> table(slots);
+    std::vector<int32_t> next; // per kept point: the one kept before it in its cell
+    std::vector<Vec2> pts;
+    auto slot = [&](int64_t x, int64_t y) -> Slot&
+    {
+        size_t i = size_t((uint64_t(x) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(y) * 0xC2B2AE3D27D4EB4Full)) &
+                   (slots - 1);
+        while (table[i].head >= 0 && (table[i].x != x || table[i].y != y)) i = (i + 1) & (slots - 1);
+        return table[i];
+    };
+    for (const SpriteVertex& v : mesh.vertices)
+    {
+        const Vec2 p = v.pos;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        const int64_t cx = int64_t(std::floor(p.x / cell)), cy = int64_t(std::floor(p.y / cell));
+        bool near = false;
+        for (int64_t dy = -1; dy <= 1 && !near; ++dy)
+            for (int64_t dx = -1; dx <= 1 && !near; ++dx)
+                for (int32_t i = slot(cx + dx, cy + dy).head; i >= 0 && !near; i = next[size_t(i)])
+                    near = (p - pts[size_t(i)]).SqrLength() <= weld2;
+        if (near) continue;
+        Slot& home = slot(cx, cy);
+        home.x = cx;
+        home.y = cy;
+        next.push_back(home.head);
+        home.head = int32_t(pts.size());
+        pts.push_back(p);
+    }
+    if (pts.size() < 3) return pts;
+    std::sort(pts.begin(), pts.end(), [](Vec2 l, Vec2 r) { return l.x < r.x || (l.x == r.x && l.y < r.y); });
+    std::vector<Vec2> hull(2 * pts.size());
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i)
+    {
+        while (k >= 2 && Cross(hull[k - 1] - hull[k - 2], pts[i] - hull[k - 2]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    for (size_t i = pts.size() - 1, t = k + 1; i > 0; --i)
+    {
+        while (k >= t && Cross(hull[k - 1] - hull[k - 2], pts[i - 1] - hull[k - 2]) <= 0) --k;
+        hull[k++] = pts[i - 1];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+} // namespace
 
 SpriteExploder::Piece* SpriteExploder::TakePiece()
 {
@@ -134,9 +202,7 @@ bool SpriteExploder::Shatter(SpriteRenderer* r)
         p->serial = ++serial_;
         if (auto* body = o->GetComponent<Rigidbody2D>())
         {
-            std::vector<Vec2> pts;
-            for (const SpriteVertex& v : fr->sprite->mesh().vertices) pts.push_back(v.pos);
-            std::vector<Vec2> hull = ConvexHull(pts, 0.01f);
+            std::vector<Vec2> hull = HullOf(fr->sprite->mesh());
             auto* col = o->GetComponent<PolygonCollider2D>();
             if (hull.size() < 3) hull = {{-0.02f, -0.02f}, {0.02f, -0.02f}, {0, 0.02f}}; // a sliver: a speck
             col->SetPoints(std::move(hull));
@@ -164,9 +230,10 @@ int SpriteExploder::Explode()
         for (const Piece& p : pool_)
             if (p.object.Get() == go) ours = true;
         if (ours) continue;
-        if (requireExplodable && !r->GetComponentInParent<Explodable>()) continue;
+        // The distance first: looking for the mark walks the renderer's parents.
         Rect b;
         if (!r->WorldBounds(b) || Distance(b.center(), centre) > radius) continue;
+        if (requireExplodable && !r->GetComponentInParent<Explodable>()) continue;
         hit.push_back(r);
     }
     int n = 0;
