@@ -159,6 +159,7 @@ bool SpriteExploder::Shatter(SpriteRenderer* r)
 
     Vec2 origin = transform()->position().xy();
     float z = r->transform()->position().z;
+    const std::string name = s->name() + "#fragment";
     int made = 0;
     for (auto& g : groups)
     {
@@ -169,6 +170,8 @@ bool SpriteExploder::Shatter(SpriteRenderer* r)
                 bb.Add(toWorld.Apply(mesh.vertices[mesh.indices[i + uint32_t(q)]].pos));
         Vec2 centre = bb.rect().center();
         SpriteMesh piece;
+        piece.indices.reserve(g.size() * 3);
+        piece.vertices.reserve(g.size() * 3);
         SpriteMesh::Part part;
         for (uint32_t i : g)
             for (int q = 0; q < 3; ++q)
@@ -183,9 +186,7 @@ bool SpriteExploder::Shatter(SpriteRenderer* r)
         Piece* p = TakePiece();
         GameObject* o = p->object.Get();
         auto* fr = o->GetComponent<SpriteRenderer>();
-        fr->sprite =
-            MakeSpriteHandle(Sprite::FromMesh(s->name() + "#fragment", std::move(piece), s->pixelsPerUnit()),
-                             s->name() + "#fragment");
+        fr->sprite = MakeSpriteHandle(Sprite::FromMesh(name, std::move(piece), s->pixelsPerUnit()), name);
         fr->color = Color::White();
         fr->sortingLayerName = r->sortingLayerName;
         fr->sortingOrder = r->sortingOrder;
