@@ -512,6 +512,23 @@ LevelRun RunLevelScript(const std::string& path)
     return out;
 }
 
+// [SECTION] (d) Start-up
+
+/// Microseconds from an empty instance to its first hall frame: the asset loader, the game's scene and
+/// the first frame, which starts the controller, reads the tables and opens the hall.
+double RunStart()
+{
+    kt::Harness h;
+    kest::RegisterAllTypes();
+    const Clock::time_point t0 = Clock::now();
+    h.game().SetService(std::make_unique<ke::AssetLoader>(Assets()));
+    if (!kest::LoadGameScene()) return -1;
+    TimedFrames(h, 1);
+    const double us = Micros(Clock::now() - t0);
+    kest::GameMain* gm = kest::GameMain::Ins();
+    return gm && gm->gameStatus() == kest::GameStatus::Hall ? us : -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -534,18 +551,35 @@ int main(int argc, char** argv)
         else
         {
             std::fprintf(stderr, "usage: bench_frame [--bodies N] [--reps N] [--script FILE] "
-                                 "[--only stress|flight|level]\n");
+                                 "[--only stress|flight|level|start]\n");
             return 2;
         }
         ++i;
     }
     const bool stress = only.empty() || only == "stress", flight = only.empty() || only == "flight",
-               level = only.empty() || only == "level";
+               level = only.empty() || only == "level", start = only.empty() || only == "start";
     std::map<int, std::vector<StressRun>> stressRuns;
-    std::vector<double> flights;
+    std::vector<double> flights, starts;
     std::vector<LevelRun> levels;
     for (int rep = 0; rep < reps; ++rep)
     {
+        // The played level and the start first, in a heap the stress levels have not churned yet.
+        if (level)
+        {
+            LevelRun r = RunLevelScript(script);
+            if (!r.ok) return std::fprintf(stderr, "%s did not play to its end\n", script.c_str()), 1;
+            std::printf("run %d, played level: %d frames, p50 %.1f us, p99 %.1f us, max %.1f us (frame %d), "
+                        "first %.1f us\n",
+                        rep + 1, r.frames, r.p50, r.p99, r.max, r.maxFrame, r.first);
+            levels.push_back(r);
+        }
+        if (start)
+        {
+            double us = RunStart();
+            if (us < 0) return std::fprintf(stderr, "the game did not reach the hall\n"), 1;
+            std::printf("run %d, start: %.0f us\n", rep + 1, us);
+            starts.push_back(us);
+        }
         if (stress)
             for (int n : sizes)
             {
@@ -560,15 +594,6 @@ int main(int argc, char** argv)
             double us = RunFlight();
             if (us < 0) return std::fprintf(stderr, "level 2 did not fly\n"), 1;
             flights.push_back(us);
-        }
-        if (level)
-        {
-            LevelRun r = RunLevelScript(script);
-            if (!r.ok) return std::fprintf(stderr, "%s did not play to its end\n", script.c_str()), 1;
-            std::printf("run %d, played level: %d frames, p50 %.1f us, p99 %.1f us, max %.1f us (frame %d), "
-                        "first %.1f us\n",
-                        rep + 1, r.frames, r.p50, r.p99, r.max, r.maxFrame, r.first);
-            levels.push_back(r);
         }
         std::fflush(stdout);
     }
@@ -614,5 +639,6 @@ int main(int argc, char** argv)
                     script.c_str(), levels.front().frames, Median(p50), Median(p99), Median(max),
                     Median(first));
     }
+    if (start) std::printf("(d) start-up to the first hall frame: %.1f ms\n", Median(starts) * 1e-3);
     return 0;
 }
