@@ -43,14 +43,16 @@ namespace
 
 constexpr float kWeld = 0.01f; // corners closer than this make one corner of a piece's hull
 
-/// The convex hull of a mesh's vertices, exactly as ConvexHull(positions, kWeld) makes it: each point
-/// kept unless one kept before it lies within the weld distance, then Andrew's monotone chain. The
-/// weld looks only at the kept points of the neighbouring cells of a grid twice as coarse rather than
-/// at all of them (a piece has hundreds of corners, most of them repeated by its triangles).
-std::vector<Vec2> HullOf(const SpriteMesh& mesh)
+/// The convex hull of `points`, exactly as ConvexHull(points, kWeld) makes it: each point kept unless
+/// one kept before it lies within the weld distance, then Andrew's monotone chain. The weld looks only
+/// at the kept points of the neighbouring cells of a grid twice as coarse rather than at all of them
+/// (a piece has a hundred corners or more).
+std::vector<Vec2> HullOf(const std::vector<Vec2>& points)
 {
-    const float cell = 2 * kWeld, weld2 = kWeld * kWeld;
-    const size_t n = mesh.vertices.size();
+    // Cells four welds wide: a point within the weld of another is in its cell or a neighbour, and
+    // only on the side it is near (within a weld and some margin of that edge).
+    const float cell = 4 * kWeld, weld2 = kWeld * kWeld, near = 0.35f;
+    const size_t n = points.size();
     size_t slots = 16;
     while (slots < 2 * n) slots *= 2;
     struct Slot
@@ -63,22 +65,24 @@ std::vector<Vec2> HullOf(const SpriteMesh& mesh)
     std::vector<Vec2> pts;
     auto slot = [&](int64_t x, int64_t y) -> Slot&
     {
-        size_t i = size_t((uint64_t(x) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(y) * 0xC2B2AE3D27D4EB4Full)) &
-                   (slots - 1);
+        size_t i = size_t(uint64_t(x) * 0x9E3779B97F4A7C15ull + uint64_t(y)) >> 7 & (slots - 1);
         while (table[i].head >= 0 && (table[i].x != x || table[i].y != y)) i = (i + 1) & (slots - 1);
         return table[i];
     };
-    for (const SpriteVertex& v : mesh.vertices)
+    for (const Vec2 p : points)
     {
-        const Vec2 p = v.pos;
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-        const int64_t cx = int64_t(std::floor(p.x / cell)), cy = int64_t(std::floor(p.y / cell));
-        bool near = false;
-        for (int64_t dy = -1; dy <= 1 && !near; ++dy)
-            for (int64_t dx = -1; dx <= 1 && !near; ++dx)
-                for (int32_t i = slot(cx + dx, cy + dy).head; i >= 0 && !near; i = next[size_t(i)])
-                    near = (p - pts[size_t(i)]).SqrLength() <= weld2;
-        if (near) continue;
+        const float gx = p.x / cell, gy = p.y / cell;
+        const float fx = std::floor(gx), fy = std::floor(gy);
+        const int64_t cx = int64_t(fx), cy = int64_t(fy);
+        const int x0 = gx - fx < near ? -1 : 0, x1 = gx - fx > 1 - near ? 1 : 0;
+        const int y0 = gy - fy < near ? -1 : 0, y1 = gy - fy > 1 - near ? 1 : 0;
+        bool welded = false;
+        for (int dy = y0; dy <= y1 && !welded; ++dy)
+            for (int dx = x0; dx <= x1 && !welded; ++dx)
+                for (int32_t i = slot(cx + dx, cy + dy).head; i >= 0 && !welded; i = next[size_t(i)])
+                    welded = (p - pts[size_t(i)]).SqrLength() <= weld2;
+        if (welded) continue;
         Slot& home = slot(cx, cy);
         home.x = cx;
         home.y = cy;
@@ -152,8 +156,9 @@ bool SpriteExploder::Shatter(SpriteRenderer* r)
                       mesh.vertices[mesh.indices[i + 2]].pos) /
                      3.0f;
             size_t best = 0;
+            float bestSqr = (seeds[0] - c).SqrLength();
             for (size_t q = 1; q < seeds.size(); ++q)
-                if ((seeds[q] - c).SqrLength() < (seeds[best] - c).SqrLength()) best = q;
+                if (float d = (seeds[q] - c).SqrLength(); d < bestSqr) best = q, bestSqr = d;
             groups[best].push_back(i);
         }
 
@@ -161,24 +166,42 @@ bool SpriteExploder::Shatter(SpriteRenderer* r)
     float z = r->transform()->position().z;
     const std::string name = s->name() + "#fragment";
     int made = 0;
+    // Per group: each corner of its triangles in world space, and which of them is the first of its
+    // mesh vertex (the hull needs every point once; a repeat can only be welded away).
+    std::vector<Vec2> world;
+    std::vector<char> first;
+    std::vector<uint32_t> seenBy(mesh.vertices.size(), UINT32_MAX);
+    uint32_t groupIndex = 0;
     for (auto& g : groups)
     {
+        ++groupIndex;
         if (g.empty()) continue;
         BoundsBuilder bb;
+        world.clear();
+        first.clear();
         for (uint32_t i : g)
-            for (int q = 0; q < 3; ++q)
-                bb.Add(toWorld.Apply(mesh.vertices[mesh.indices[i + uint32_t(q)]].pos));
+            for (uint32_t q = 0; q < 3; ++q)
+            {
+                const uint32_t v = mesh.indices[i + q];
+                world.push_back(toWorld.Apply(mesh.vertices[v].pos));
+                bb.Add(world.back());
+                first.push_back(seenBy[v] != groupIndex);
+                seenBy[v] = groupIndex;
+            }
         Vec2 centre = bb.rect().center();
         SpriteMesh piece;
-        piece.indices.reserve(g.size() * 3);
-        piece.vertices.reserve(g.size() * 3);
+        piece.indices.reserve(world.size());
+        piece.vertices.reserve(world.size());
+        std::vector<Vec2> corners;
         SpriteMesh::Part part;
+        size_t n = 0;
         for (uint32_t i : g)
-            for (int q = 0; q < 3; ++q)
+            for (uint32_t q = 0; q < 3; ++q, ++n)
             {
-                const SpriteVertex& sv = mesh.vertices[mesh.indices[i + uint32_t(q)]];
+                const SpriteVertex& sv = mesh.vertices[mesh.indices[i + q]];
                 piece.indices.push_back(uint32_t(piece.vertices.size()));
-                piece.vertices.push_back({toWorld.Apply(sv.pos) - centre, {}, Multiply(sv.color, tint)});
+                piece.vertices.push_back({world[n] - centre, {}, Multiply(sv.color, tint)});
+                if (first[n]) corners.push_back(piece.vertices.back().pos);
             }
         part.solidEnd = part.end = uint32_t(piece.indices.size());
         piece.parts.push_back(part);
@@ -203,7 +226,7 @@ bool SpriteExploder::Shatter(SpriteRenderer* r)
         p->serial = ++serial_;
         if (auto* body = o->GetComponent<Rigidbody2D>())
         {
-            std::vector<Vec2> hull = HullOf(fr->sprite->mesh());
+            std::vector<Vec2> hull = HullOf(corners);
             auto* col = o->GetComponent<PolygonCollider2D>();
             if (hull.size() < 3) hull = {{-0.02f, -0.02f}, {0.02f, -0.02f}, {0, 0.02f}}; // a sliver: a speck
             col->SetPoints(std::move(hull));

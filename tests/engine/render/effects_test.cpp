@@ -266,15 +266,19 @@ TEST_F(RenderTest, ExploderPieceCollidersAreTheWeldedHullsOfTheirTriangles)
     // collider is the hull the physics geometry makes of the piece's corners, welded at 0.01.
     ke::SpriteMesh fan;
     ke::Random jitter(7);
-    const int rim = 24;
+    const int rim = 96;
     for (int i = 0; i < rim; ++i)
         for (int end = 0; end < 2; ++end)
         {
-            const float a = float(i + end) * 2 * ke::kPi / rim;
-            const float off = (i % 3 == 0 ? 0.011f : 0.004f) * jitter.Range(-1.0f, 1.0f);
+            // The two triangles at a rim corner hold it this far apart, in a random direction.
+            const float a = float(i + end) * 2 * ke::kPi / rim, turn = jitter.Range(0.0f, 2 * ke::kPi);
+            const float apart = (i + end) % 2 ? jitter.Range(0.006f, 0.0099f) : jitter.Range(0.0101f, 0.014f);
+            const float side = end ? 0.5f : -0.5f;
             if (end == 0) fan.vertices.push_back({{0, 0}, {}, {200, 80, 60, 255}});
-            fan.vertices.push_back(
-                {{0.6f * std::cos(a) + off, 0.6f * std::sin(a) - off}, {}, {200, 80, 60, 255}});
+            fan.vertices.push_back({{0.6f * std::cos(a) + side * apart * std::cos(turn),
+                                     0.6f * std::sin(a) + side * apart * std::sin(turn)},
+                                    {},
+                                    {200, 80, 60, 255}});
         }
     for (uint32_t i = 0; i < uint32_t(fan.vertices.size()); ++i) fan.indices.push_back(i);
     fan.parts.push_back({0, uint32_t(fan.indices.size()), uint32_t(fan.indices.size())});
