@@ -76,12 +76,14 @@ bool KestEnemy::IsElite() const
 
 void KestEnemy::Start()
 {
+    if (!gm_) return; // no game runs (said when it was created)
     enemyRange = userCfg().EnemyRange;
     if (!IsZero(FB_TargetPoint)) throwLoop_ = StartRoutine(ThrowFB());
 }
 
 void KestEnemy::Update()
 {
+    if (!gm_) return; // no game runs (said when it was created)
     if (status != EnemyStatus::None || !EnemyCanMove) return;
     float step = userCfg().EnemySpeed * scene().time().deltaTime;
     ke::Vec3 to = AToB ? posB : posA;

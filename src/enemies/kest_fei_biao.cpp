@@ -70,6 +70,7 @@ void KestFeiBiao::OnDisable()
 
 void KestFeiBiao::Start()
 {
+    if (!gm_) return; // no game runs (said when it was created)
     IKestTaskMgr* mgr = IKestTaskMgr::Of(*gm_.Get());
     IKestPlayer* hero = mgr ? mgr->Hero() : nullptr;
     player = hero;
@@ -116,6 +117,7 @@ void KestFeiBiao::MoveTowards(ke::Vec3 to)
 
 void KestFeiBiao::Update()
 {
+    if (!gm_) return; // no game runs (said when it was created)
     if (isOverFB)
     {
         ke::Transform* t = target.Get();
@@ -146,6 +148,7 @@ void KestFeiBiao::Update()
 
 void KestFeiBiao::OnTriggerEnter2D(ke::Collider2D* other)
 {
+    if (!gm_) return; // no game runs (said when it was created)
     if (!other || touchTarget) return;
     if (other->gameObject()->name().rfind("Player", 0) != 0) return;
     if (HeroAttacking()) return;

@@ -9,9 +9,10 @@
 namespace kest
 {
 
-std::vector<std::string> GameConst::ADCfgUrl()
+std::vector<std::string> GameConst::ADCfgUrl(std::string_view host)
 {
-    return {ZevBasic::Format(kADCfgUrlTemplate, GameKind, Platfrom, "Android")};
+    while (!host.empty() && host.back() == '/') host.remove_suffix(1);
+    return {std::string(host) + ZevBasic::Format(kADCfgUrlTemplate, GameKind, Platfrom, "Android")};
 }
 
 const char* ApplicationVersion()

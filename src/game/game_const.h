@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kest
@@ -20,12 +21,12 @@ struct GameConst
     static constexpr int GameKind = 22;
     /// The platform number (ad-rule address, version label).
     static constexpr int Platfrom = 2;
-    /// The ad-rule addresses as written: {0} the game, {1} the platform, {2} the system name.
-    static constexpr const char* kADCfgUrlTemplate =
-        "https://config.kest.example/Config/{0}/{1}/ADRuleCfg_{2}.json";
+    /// The ad-rule path on the configuration server: {0} the game, {1} the platform, {2} the system.
+    static constexpr const char* kADCfgUrlTemplate = "/Config/{0}/{1}/ADRuleCfg_{2}.json";
 
-    /// The ad-rule addresses, formatted with GameKind, Platfrom and "Android".
-    static std::vector<std::string> ADCfgUrl();
+    /// The ad-rule addresses on the server `host` ("https://host[:port]", the setting), the path
+    /// formatted with GameKind, Platfrom and "Android". With no host, the path alone.
+    static std::vector<std::string> ADCfgUrl(std::string_view host = "");
 };
 
 /// The application's version ("0.1.0").

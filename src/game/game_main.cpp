@@ -65,10 +65,11 @@ void GameMain::Start()
     // 6, 7.
     AudioMgr = ZevBasic::Common::AudioMgr::Create(*Assets);
     UIMgr = &game.SetService(std::make_unique<ZevBasic::UI::UIMgr>(*Assets, AudioMgr.Get()));
-    // 8-10. Analytics and adverts come from their own subsystems; the game runs without them (ads off)
-    // until their factories are registered.
+    // 8-10. Analytics comes from its own subsystem (a factory); the ad center needs the device's ad
+    // networks, and without them the game runs with ads off.
     if (GameParts* parts = game.FindService<GameParts>(); parts && parts->makeStatistics)
         StatisticsManager = parts->makeStatistics(game);
+    StartAds();
 
     // The flag the hall announces against is read before the first hall: read after it (as first
     // written), every launch would replay the unlock presentation.
@@ -87,15 +88,6 @@ void GameMain::OnDestroy()
 {
     EventDispatchSync::EventDispatch::UnRegisterReceiver(EventDispatchSync::EventConst::LevelOver, this,
                                                          &GameMain::OnLevelOver);
-}
-
-// [SECTION] Adverts
-
-void GameMain::After5TaskInsAD()
-{
-    if (auto* audio = AudioMgr.Get()) audio->ClearNoUse();
-    // The interstitial needs an ad center, which this build does not have: the game runs with ads off,
-    // and with ads off the offer ends here.
 }
 
 } // namespace kest

@@ -5,14 +5,16 @@
 // sequence and the state machine.
 //
 // Index: [SECTION] Scene fields  [SECTION] Flow state  [SECTION] State machine
-//        [SECTION] Level teardown and replay
-// The state machine's entry actions are in game_flow.cpp; the start sequence in game_main.cpp.
+//        [SECTION] Level teardown and replay  [SECTION] Adverts
+// The state machine's entry actions are in game_flow.cpp; the start sequence in game_main.cpp; the
+// advert hooks in game_ads.cpp.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "ad/ad_center.h"
 #include "engine/core/routine.h"
 #include "interfaces/i_game_main.h"
 
@@ -50,8 +52,6 @@ public:
     /// The unlock announcement on the hall `uiHR` (an IHallReal), over several frames; it stops
     /// quietly once the hall is gone.
     ke::Routine CheckUnlockMode(ke::Ref<ZevBasic::UI::UIBase> uiHR);
-    /// The between-levels interstitial offer, once per finished level (the over states).
-    void After5TaskInsAD();
 
     // [SECTION] Level teardown and replay
     /// Freezes the mode's level (colliders off, bodies kinematic), closes every screen and removes the
@@ -64,11 +64,57 @@ public:
     void ResetGame_YWD() override;
     void BackToRealHall(GameStatus status) override;
 
+    // [SECTION] Adverts
+    /// Where the ad rules are fetched from (scheme and host; the path is GameConst's). Empty: nothing
+    /// is fetched and the packed copy serves.
+    std::string adConfigUrl;
+    /// PEM certificates the rule download trusts instead of the system's; empty: the system's.
+    std::string adCaFile;
+    /// The ad center, from the start sequence on when the device has ad networks; else none (ads off).
+    std::unique_ptr<ZevBasic::AD::ADCenter> ADCenter;
+    std::string insErroCode = "adisNotLoad"; ///< the last interstitial error
+    std::string rewardErroCode = "AdNoFill"; ///< the last rewarded-video error
+    float ad5TaskTimer = 0;                  ///< real time of the last interstitial or video shown or tried
+    float insADDur = 14;                     ///< seconds the interstitial rests (the configuration's)
+    float adTimer = 0;                       ///< game time toward the periodic reload
+
+    /// Finished levels counted toward the interstitial ("Kest_adInt", 0..15).
+    int adInt() const;
+    void SetAdInt(int v);
+    /// The last errors; an empty one reads as "AdisNotLoad" (and is set to it).
+    const std::string& InsErroCode();
+    const std::string& RewardErroCode();
+
+    /// Creates the ad center (start sequence) and, 1 s later, loads rules 0, 1, 2 and listens.
+    void StartAds();
+    void EnableAD();
+    void DisableAD();
+    void LoadAD(int id);
+    void LoadAllAD();
+    /// Every frame: reloads the rules still not loaded every 20 s of game time.
+    void LoadADUpdate();
+    void PlayAD(int id) override;
+    void OnLoadResult(int id, const std::string& key);
+    void OnPlayResult(int id, const std::string& key) override;
+    /// A downloaded configuration: its rule 1's PlayDur becomes the interstitial's rest.
+    void ADCenter_OnDownCfgOver(const ZevBasic::AD::ADCenterConfig& obj);
+    /// The between-levels interstitial offer, once per finished level (the over states).
+    void After5TaskInsAD();
+
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    /// The "Mode" and "Level" of analytics events.
+    std::map<std::string, std::string> ModeLevel() const;
+    std::string ModeLevelText(const std::string& name) const;
+    void SendStat(const std::string& name, std::map<std::string, std::string> params,
+                  const std::string& text);
+    int loadToken_ = 0;
+    int playToken_ = 0;
+
     std::optional<GameStatus> EnterState(GameStatus status, bool isBackRealHall);
     void EnterHall();
     std::optional<GameStatus> EnterLoading();

@@ -1,5 +1,7 @@
 #include "game/start_level.h"
 
+#include <charconv>
+
 #include "engine/app/script.h"
 #include "engine/core/game.h"
 #include "engine/core/text_format.h"
@@ -77,20 +79,27 @@ void RegisterScriptSteps(ke::Game& game, GameMode mode)
                             return gm && gm->gameStatus() == state;
                         });
     }
-    game.Service<ke::ScriptCommands>().Register("start-level", 1, 1, "start-level N",
-                                                [mode](const std::vector<std::string>& args, std::string& why)
-                                                {
-                                                    int n = 0;
-                                                    try
-                                                    {
-                                                        n = std::stoi(args[0]);
-                                                    }
-                                                    catch (...)
-                                                    {
-                                                        return why = "N must be a level number", false;
-                                                    }
-                                                    return StartLevel(mode, n, why);
-                                                });
+    // The level number is checked when the script is read, so a bad one stops it before it runs.
+    auto number = [](const std::vector<std::string>& args, int& n, std::string& why)
+    {
+        const std::string& a = args[0];
+        auto [end, ec] = std::from_chars(a.data(), a.data() + a.size(), n);
+        if (ec == std::errc() && end == a.data() + a.size() && n >= 1 && n <= kMaxLevelNumber) return true;
+        why = ke::Str("N must be a level number from 1 to ", kMaxLevelNumber);
+        return false;
+    };
+    game.Service<ke::ScriptCommands>().Register(
+        "start-level", 1, 1, "start-level N",
+        [mode, number](const std::vector<std::string>& args, std::string& why)
+        {
+            int n = 0;
+            return number(args, n, why) && StartLevel(mode, n, why);
+        },
+        [number](const std::vector<std::string>& args, std::string& why)
+        {
+            int n = 0;
+            return number(args, n, why);
+        });
 }
 
 } // namespace kest

@@ -18,6 +18,9 @@ namespace kest
 /// in `why` when no controller runs or the mode has no such level.
 bool StartLevel(GameMode mode, int levelNumber, std::string& why);
 
+/// No mode has more levels: a script's or the command line's level number above it is refused.
+inline constexpr int kMaxLevelNumber = 10000;
+
 /// Teaches `game`'s scripts the game: a state check per `GameStatus` name (expect-state) and the step
 /// `start-level N`, which starts level N of `mode` as StartLevel does.
 void RegisterScriptSteps(ke::Game& game, GameMode mode);

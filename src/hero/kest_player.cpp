@@ -106,6 +106,7 @@ void KestPlayer::OnDisable()
 
 void KestPlayer::Start()
 {
+    if (!gm_) return; // no game runs (said when it was created)
     ke::Transform* parent = transform()->parent();
     // Pieces of an earlier level's shattered corpses are put away.
     if (auto* exploder = scene().FindObjectOfType<ke::SpriteExploder>()) exploder->DeactivateAll();
@@ -347,6 +348,7 @@ void KestPlayer::MoveAnimator()
 
 void KestPlayer::FixedUpdate()
 {
+    if (!gm_) return; // no game runs (said when it was created)
     if (!skin || !stateMachine) return;
     MoveAnimator();
     ke::Rigidbody2D* body = m_Rigidbody2D.Get();
@@ -365,6 +367,7 @@ void KestPlayer::FixedUpdate()
 
 void KestPlayer::OnCollisionEnter2D(const ke::Collision2D& collision)
 {
+    if (!gm_) return; // no game runs (said when it was created)
     if (!collision.collider) return;
     const int layer = collision.collider->gameObject()->layer();
     if (layer != 11 && layer != 14 && layer != 16) return;

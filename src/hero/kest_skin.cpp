@@ -64,7 +64,7 @@ void KestSkin::Awake()
     weaponBone = FindDeep(transform(), kWeaponBone);
     FBBone = FindDeep(transform(), kFBBone);
     RendererAlpha(1);
-    RefreshWeapon(nullptr);
+    if (gm_) RefreshWeapon(nullptr); // the weapons come from the tables: none without a game
 }
 
 GameMode KestSkin::CurrentMode() const

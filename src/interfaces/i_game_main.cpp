@@ -1,9 +1,5 @@
-// IGameMain: the controller's instance slot, objects and screens by path, the device effects and the
-// rewarded-video operation as the screens use it.
-//
-// This build has no ad center: no rule is ever asked to load, so no video is ever loaded, and screens
-// that check first show their own "AD is not ready" toast. With `noAD` the screens grant their rewards
-// without asking.
+// IGameMain: the controller's instance slot, objects and screens by path, the device effects and what
+// the screens read of the rewarded video (the controller plays it: game/game_ads.cpp).
 #include "interfaces/i_game_main.h"
 
 #include "engine/assets/registry.h"
@@ -137,31 +133,10 @@ void IGameMain::Tip(const std::string& value)
 
 // [SECTION] Rewarded video
 
-/// What a play request answers when there is no ad center to play it.
-static constexpr const char* kNoAdCenter = "no ad center";
-
 bool IGameMain::IsADLoaded(int id) const
 {
     auto it = isADLoad.find(id);
     return it != isADLoad.end() && it->second;
-}
-
-void IGameMain::PlayAD(int id)
-{
-    if (!isADLoad.contains(id))
-    {
-        // A rule is loaded on request by the ad center; without one there is nothing to start.
-        ke::LogWarning(ke::Str("GameMain: AD is Not Ready (rule ", id, " was never loaded: no ad center)"));
-        return;
-    }
-    // No center to play it: the request fails the way a failed play reports, so no reward follows.
-    OnPlayResult(id, kNoAdCenter);
-}
-
-void IGameMain::OnPlayResult(int id, const std::string& key)
-{
-    isADLoad[id] = false;
-    OnADPlayResult.Invoke(id, key);
 }
 
 } // namespace kest

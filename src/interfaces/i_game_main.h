@@ -124,17 +124,18 @@ public:
 
     // [SECTION] Rewarded video
     /// Per ad rule id (0 the rewarded video): an entry exists once the rule was asked to load; true
-    /// while a loaded advert waits. Without an ad center nothing loads, so no entry is ever made.
+    /// while a loaded advert waits.
     std::map<int, bool> isADLoad;
     /// Raised after every play outcome with the rule id and the error text (empty on success).
     /// Screens that offer a video listen while they are open.
     ke::UiEvent<int, const std::string&> OnADPlayResult;
     /// True when rule `id` has a loaded advert waiting; a missing entry is not loaded.
     bool IsADLoaded(int id) const;
-    /// Plays the advert of rule `id`. A rule never asked to load shows the toast "AD is Not Ready".
-    void PlayAD(int id);
+    /// Plays the advert of rule `id`; its outcome comes through OnPlayResult. A rule never asked to
+    /// load shows the toast "AD is Not Ready" and starts its loading.
+    virtual void PlayAD(int id) = 0;
     /// A play outcome from the ad center: the rule is no longer loaded, then OnADPlayResult is raised.
-    void OnPlayResult(int id, const std::string& key);
+    virtual void OnPlayResult(int id, const std::string& key) = 0;
 
 protected:
     /// Publishes this controller as the instance's (the start sequence's step 3).

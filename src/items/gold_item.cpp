@@ -22,6 +22,7 @@ void GoldItem::Awake()
 
 void GoldItem::Start()
 {
+    if (!gm_) return; // no game runs (said when it was created)
     if (!collider) collider = GetComponent<ke::CircleCollider2D>();
     m_player = CurrentHeroObject(*gm_.Get());
     if (!isDropCoin) return;
@@ -36,6 +37,7 @@ void GoldItem::Start()
 
 void GoldItem::OnTriggerEnter2D(ke::Collider2D* other)
 {
+    if (!gm_) return; // no game runs (said when it was created)
     if (picked || !IsHeroCollider(other)) return;
     picked = true; // two contacts in one step credit once
     IGameMain& gm = *gm_.Get();

@@ -1,6 +1,7 @@
 #include "main/cli.h"
 
 #include "data/game_enums.h"
+#include "sdk/analytics_url.h"
 
 #include <charconv>
 #include <cstdint>
@@ -140,6 +141,29 @@ const std::vector<Option>& Options()
          [](CommandLine& c, const std::string&, std::string&) { return c.trace = true; }},
         {"--no-ad", nullptr, "no adverts: video rewards are granted at once",
          [](CommandLine& c, const std::string&, std::string&) { return c.noAD = true; }},
+        {"--analytics-url", "URL",
+         "POST the analytics events to URL too (https; http only to 127.0.0.1, localhost, [::1])",
+         [](CommandLine& c, const std::string& v, std::string& e)
+         {
+             if (ksdk::CheckCollectorUrl(v, e)) return c.analyticsUrl = v, true;
+             e = "--analytics-url: " + e;
+             return false;
+         }},
+        {"--ad-config-url", "URL",
+         "fetch the ad rules from this server (https://host[:port], or http to a loopback address)",
+         [](CommandLine& c, const std::string& v, std::string& e)
+         {
+             if (v.rfind("https://", 0) == 0 || v.rfind("http://", 0) == 0) return c.adConfigUrl = v, true;
+             e = "--ad-config-url needs an http:// or https:// address, got '" + ksdk::RedactUrl(v) + "'";
+             return false;
+         }},
+        {"--ad-ca-file", "FILE", "trust the certificates of FILE (PEM) for the ad-rule download",
+         [](CommandLine& c, const std::string& v, std::string& e)
+         {
+             if (!v.empty()) return c.adCaFile = v, true;
+             e = "--ad-ca-file needs a file name";
+             return false;
+         }},
         {"--log-mask", "HEX", "game log channels to print, e.g. 0x80000000",
          [](CommandLine& c, const std::string& v, std::string& e)
          {

@@ -6,10 +6,12 @@
 #include "main/cli.h"
 
 #ifdef KEST_WITH_GAME
+#include "analytics/analytics_install.h"
 #include "game/game_main.h"
 #include "game/game_start.h"
 #include "game/start_level.h"
 #include "main/register_types.h"
+#include "sdk/ad_stand_in.h"
 
 /// Loads the game's scene into the app's instance, with the --trace output and the script's state checks.
 static bool StartGame(ke::App& app, const kest::CommandLine& cl)
@@ -18,6 +20,8 @@ static bool StartGame(ke::App& app, const kest::CommandLine& cl)
     if (cl.trace) kest::InstallGameTrace([](const std::string& line) { std::printf("%s\n", line.c_str()); });
     auto mode = static_cast<kest::GameMode>(cl.mode);
     kest::RegisterScriptSteps(app.game(), mode);
+    ksdk::InstallAdStandIn(app.game(), ksdk::kAdStandInScriptPath);
+    ksdk::RegisterAdScriptSteps(app.game());
     if (cl.level > 0)
     {
         // The controller starts in the first frame; the level is chosen right after it.
@@ -32,11 +36,19 @@ static bool StartGame(ke::App& app, const kest::CommandLine& cl)
             a.RequestQuit(2);
         };
     }
+    // The events go beside the saved data (in memory when the run keeps its data there).
+    ksdk::AnalyticsSettings analytics = kest::AnalyticsSettingsFor(app.game());
+    analytics.collectorUrl = cl.analyticsUrl;
+    kest::InstallAnalytics(app.game(), analytics);
     ke::GameObject* scene = kest::LoadGameScene();
     if (!scene) return false;
     // The controller starts in the first frame, so the switch is in place before any screen reads it.
-    if (cl.noAD)
-        if (auto* gm = scene->GetComponentInChildren<kest::GameMain>(true)) gm->noAD = true;
+    if (auto* gm = scene->GetComponentInChildren<kest::GameMain>(true))
+    {
+        if (cl.noAD) gm->noAD = true;
+        gm->adConfigUrl = cl.adConfigUrl;
+        gm->adCaFile = cl.adCaFile;
+    }
     return true;
 }
 #endif

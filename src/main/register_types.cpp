@@ -1,5 +1,7 @@
 #include "main/register_types.h"
 
+#include "ad/ad_classes.h"
+#include "analytics/analytics_types.h"
 #include "enemies/enemy_types.h"
 #include "engine/app/app.h"
 #include "framework/framework_types.h"
@@ -23,6 +25,8 @@ void RegisterAllTypes()
     ZevBasic::RegisterFrameworkTypes();
     ZevBasic::UI::RegisterUiManagerTypes();
     RegisterInterfaceTypes();
+    ZevBasic::AD::RegisterADTypes();
+    RegisterAnalyticsTypes();
     RegisterItemTypes();
     RegisterEnemyTypes();
     RegisterHeroTypes();

@@ -4,8 +4,8 @@
 namespace kest
 {
 
-/// Registers the engine's types, then each game subsystem's (framework, UI manager, interfaces, items,
-/// enemies, hero, tasks, input, level, HUD, screens, game flow). Once per process, before game
+/// Registers the engine's types, then each game subsystem's (framework, UI manager, interfaces, analytics,
+/// items, enemies, hero, tasks, input, level, HUD, screens, game flow). Once per process, before game
 /// instances start; safe to call again.
 void RegisterAllTypes();
 

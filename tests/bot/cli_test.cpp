@@ -1,4 +1,7 @@
 // The command line and the report.
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -39,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelsCase{"3", {3}}, LevelsCase{"1,4-6", {1, 4, 5, 6}}, LevelsCase{"2-2", {2}},
                       LevelsCase{"0", {}}, LevelsCase{"5-3", {}}, LevelsCase{"", {}}, LevelsCase{"1,", {}},
                       LevelsCase{"a-b", {}}, LevelsCase{"1-", {}}, LevelsCase{"-3", {}},
-                      LevelsCase{"1-100000", {}}));
+                      LevelsCase{"1-100000", {}}, LevelsCase{"2147483647", {}},
+                      LevelsCase{"2147483640-2147483647", {}}, LevelsCase{"1-6000,1-6000", {}}));
 
 TEST(BotCommandLine, ReadsEveryOption)
 {
@@ -85,11 +89,32 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--levels", "1", "--jobs", "0"}, "--jobs needs"},
                       BadLine{{"--levels", "1", "--seed", "x"}, "--seed needs a whole number"},
                       BadLine{{"--levels", "1", "--max-seconds", "-1"}, "--max-seconds needs"},
+                      BadLine{{"--levels", "1", "--max-seconds", "inf"}, "--max-seconds needs"},
                       BadLine{{"--levels"}, "--levels needs a value"},
                       BadLine{{"--levels", "1", "--fast"}, "unknown option '--fast'"},
                       BadLine{{"--levels", "2-4", "--through-ui"}, "--levels must be 1-N"},
                       BadLine{{"--through-ui", "--levels", "1,3"}, "--levels must be 1-N"},
                       BadLine{{"--through-ui", "--levels", "3,2,1"}, "--levels must be 1-N"}));
+
+TEST(BotCommandLine, OutputFoldersAreMadeAndRefusedWhenNoFileCanBeWrittenThere)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / "kest_bot_cli_folders";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    std::ofstream(root / "a_file") << "x";
+    kbot::BotCommandLine cl;
+    std::string error;
+    cl.recordDir = (root / "new" / "records").string();
+    cl.screenshotDir = (root / "shots").string();
+    EXPECT_TRUE(kbot::CheckOutputFolders(cl, error)) << error;
+    EXPECT_TRUE(fs::is_directory(cl.recordDir));
+    EXPECT_TRUE(fs::is_empty(cl.recordDir)) << "the probe is removed";
+    cl.screenshotDir = (root / "a_file" / "shots").string();
+    EXPECT_FALSE(kbot::CheckOutputFolders(cl, error));
+    EXPECT_EQ(error, "cannot write into the --screenshots folder " + cl.screenshotDir);
+    fs::remove_all(root);
+}
 
 TEST(BotCommandLine, ThroughTheScreensTakesTheLevelsFromTheFirst)
 {

@@ -16,6 +16,7 @@
 #include "game/game_types.h"
 #include "interfaces/game_parts.h"
 #include "interfaces/interface_types.h"
+#include "level/level_types.h"
 #include "ui/ui_mgr.h"
 
 namespace kgt
@@ -114,6 +115,7 @@ void RegisterControllerTypes()
     kest::RegisterInterfaceTypes();
     kest::RegisterEnemyTypes();
     kest::RegisterGameTypes();
+    kest::RegisterScenePropTypes(); // the scene's OverCam carries a CMOver
 }
 
 void RegisterFixtureTypes()

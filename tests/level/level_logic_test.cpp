@@ -3,8 +3,11 @@
 
 #include "enemies/kest_enemy.h"
 #include "engine/anim/animator.h"
+#include "engine/assets/template.h"
+#include "engine/physics/physics_world.h"
 #include "framework/event_dispatch.h"
 #include "framework/timer_manager.h"
+#include "game/game_start.h"
 #include "game/start_level.h"
 #include "hero/kest_player.h"
 #include "input/ui_mouse_ctrl.h"
@@ -269,6 +272,20 @@ TEST_F(BrokenLevelInAWindow, TakesThePlayerBackToTheHallWithAToast)
     auto* toast = dynamic_cast<kest::UISimpleMsg*>(gm().UIMgr->GetUIByPath(kest::kUISimpleMsgPath));
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->ShownCount(kest::kLevelNotLoaded), 1u);
+}
+
+// [SECTION] Without a game controller
+
+TEST_F(LevelLogicTest, ALevelMadeWithNoGameRunningDoesNothingAndSaysWhy)
+{
+    // No scene: no controller. The level's actors say so once each and stay still.
+    ASSERT_TRUE(ke::Physics2D()->LoadLayers(kest::kLayersPath));
+    ke::GameObject* level = ke::InstantiatePath("Assets/KestGame/Resources/Game/Task/Task_06.prefab");
+    ASSERT_NE(level, nullptr);
+    h.RunFrames(120);
+    EXPECT_TRUE(h.log().Contains("KestPlayer on Player: no game controller runs"));
+    EXPECT_TRUE(h.log().Contains("KestEnemy on Enemy"));
+    EXPECT_EQ(h.log().Count("KestPlayer on Player: no game controller runs"), 1u);
 }
 
 } // namespace klt

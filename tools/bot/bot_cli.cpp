@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +36,10 @@ bool HasPlan(const LevelReport& r)
 
 bool ParseLevels(const std::string& text, std::vector<int>& out, std::string& error)
 {
+    // Level numbers stop well short of INT_MAX, so a range's loop cannot overflow, and the whole
+    // list is bounded however many parts it has.
+    constexpr int kMaxLevel = 10000;
+    constexpr size_t kMaxCount = 10000;
     out.clear();
     size_t at = 0;
     while (at <= text.size())
@@ -45,9 +51,11 @@ bool ParseLevels(const std::string& text, std::vector<int>& out, std::string& er
         bool ok = dash == std::string::npos
                       ? ParseInt(part, a) && (b = a, true)
                       : ParseInt(part.substr(0, dash), a) && ParseInt(part.substr(dash + 1), b);
-        if (!ok || a < 1 || b < a || b - a > 999)
+        if (!ok || a < 1 || b < a || b > kMaxLevel || out.size() + size_t(b - a) >= kMaxCount)
         {
-            error = "--levels needs level numbers like 1-15, 3 or 1,4-6, got '" + text + "'";
+            error = "--levels needs level numbers from 1 to " + std::to_string(kMaxLevel) +
+                    " like 1-15, 3 or 1,4-6 (at most " + std::to_string(kMaxCount) + " in all), got '" +
+                    text + "'";
             return false;
         }
         for (int i = a; i <= b; ++i) out.push_back(i);
@@ -102,11 +110,13 @@ bool ParseBotCommandLine(const std::vector<std::string>& args, BotCommandLine& o
             {
                 size_t used = 0;
                 out.maxSeconds = std::stod(v, &used);
-                if (used != v.size() || !(out.maxSeconds > 0)) throw 0;
+                if (used != v.size() || !(out.maxSeconds > 0) || !(out.maxSeconds <= 1e7)) throw 0;
             }
             catch (...)
             {
-                return error = "--max-seconds needs a number of seconds > 0, got '" + v + "'", false;
+                return error = "--max-seconds needs a number of seconds above 0 and up to 10000000, got '" +
+                               v + "'",
+                       false;
             }
         }
         else if (a == "--jobs")
@@ -123,12 +133,35 @@ bool ParseBotCommandLine(const std::vector<std::string>& args, BotCommandLine& o
         {
             if (!value(out.screenshotDir)) return false;
         }
+        else if (a == "--events")
+        {
+            if (!value(out.eventsFile)) return false;
+        }
         else
             return error = "unknown option '" + a + "' (see kest-bot --help)", false;
     }
     if (!levels && !out.help) return error = "--levels is needed (for example --levels 1-15)", false;
     if (out.throughUi && !out.help && !CheckRoadLevels(out.levels, error)) return false;
     return true;
+}
+
+bool CheckOutputFolders(const BotCommandLine& cl, std::string& error)
+{
+    namespace fs = std::filesystem;
+    auto check = [&](const std::string& dir, const char* option)
+    {
+        if (dir.empty()) return true;
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        // A file written and removed again: a folder that exists but refuses files fails here,
+        // before minutes of planning, not at the first level won.
+        const fs::path probe = fs::path(dir) / ".kest-bot-probe";
+        bool ok = !ec && fs::is_directory(dir, ec) && std::ofstream(probe, std::ios::binary).good();
+        fs::remove(probe, ec);
+        if (!ok) error = std::string("cannot write into the ") + option + " folder " + dir;
+        return ok;
+    };
+    return check(cl.recordDir, "--record") && check(cl.screenshotDir, "--screenshots");
 }
 
 std::string BotHelpText()
@@ -145,6 +178,8 @@ std::string BotHelpText()
            "  --json                the report as JSON\n"
            "  --record DIR          write DIR/level_NN.script for each won level (kest --script replays it)\n"
            "  --screenshots DIR     write DIR/level_NN.png at each level's decisive moment\n"
+           "  --events FILE         append the analytics events of the real runs (not the planner's) to\n"
+           "                        FILE, one JSON line each, as the game writes events.jsonl\n"
            "  --through-ui          play from the hall of a fresh profile as a player does: the start\n"
            "                        button, each level, the over screen's continue button, until the\n"
            "                        level after the last can be aimed; --levels must be 1-N. Reports\n"

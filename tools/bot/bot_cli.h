@@ -19,6 +19,7 @@ struct BotCommandLine
     int jobs = 0;           ///< 0: the machine's cores
     std::string recordDir;
     std::string screenshotDir;
+    std::string eventsFile; ///< --events: the real runs' analytics events
     bool throughUi = false; ///< play from the hall, through the screens
     bool help = false;
 };
@@ -27,6 +28,9 @@ struct BotCommandLine
 bool ParseBotCommandLine(const std::vector<std::string>& args, BotCommandLine& out, std::string& error);
 /// Levels like "1-15", "3" or "1,4-6"; false with the reason in `error`.
 bool ParseLevels(const std::string& text, std::vector<int>& out, std::string& error);
+/// Makes the --record and --screenshots folders and proves a file can be written in each; false
+/// with the folder named in `error`.
+bool CheckOutputFolders(const BotCommandLine& cl, std::string& error);
 std::string BotHelpText();
 
 /// One line per level ("level 2: won, 1 star, 1 shot, 6.4 game s, planning 0.3 s (7 candidates, 1290

@@ -17,6 +17,8 @@
 #include "ui/screens/ui_hall_real.h"
 #include "ui/screens/ui_over.h"
 
+#include "bot_events.h"
+
 namespace kbot
 {
 
@@ -243,6 +245,7 @@ RoadReport RunRoad(const std::vector<int>& levels, Evaluator& evaluator, const R
     std::string why;
     if (!CheckRoadLevels(levels, why)) return Stop(road, 0, Verdict::Failed, why), road;
     BotGame game(options.seed, nullptr, options.assets);
+    RecordEvents(game, options.eventsFile);
     if (!game.Boot(why)) return Stop(road, 0, Verdict::Failed, why), road;
     for (int i = 0; i < kBootFrames && game.status() != GameStatus::Hall; ++i) game.Wait(1);
     if (!game.gm() || game.status() != GameStatus::Hall)

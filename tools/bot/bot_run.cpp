@@ -18,6 +18,8 @@
 #include "tasks/kest_task_mgr.h"
 #include "ui/screens/ui_over.h"
 
+#include "bot_events.h"
+
 namespace kbot
 {
 
@@ -119,7 +121,12 @@ void PlayShot(BotGame& game, const LevelStart& start, const Shot& shot, const Ru
             r.screenshot = LevelFile(options.screenshotDir, start.level, "png");
             std::error_code ec;
             fs::create_directories(options.screenshotDir, ec);
-            if (!game.Screenshot(r.screenshot, why)) r.screenshot.clear();
+            if (!game.Screenshot(r.screenshot, why))
+            {
+                r.screenshot.clear();
+                r.outputFailed = true;
+                r.why = why;
+            }
         }
         // The over screen gives the verdict once it has started and shows its level.
         over = game.status() == kest::GameStatus::OverLoading ? OverScreen(game) : nullptr;
@@ -153,6 +160,7 @@ LevelReport RunLevel(int level, Evaluator& evaluator, const RunOptions& options)
     LevelReport r;
     r.level = level;
     BotGame game(options.seed, nullptr, options.assets);
+    RecordEvents(game, options.eventsFile);
     LevelStart start;
     start.seed = options.seed;
     start.assets = options.assets;
@@ -187,7 +195,7 @@ LevelReport RunLevel(int level, Evaluator& evaluator, const RunOptions& options)
     if (r.verdict == Verdict::Lost)
         r.why = r.plan.found ? "the real run lost although its simulation won" : "no winning shot found";
     else if (r.verdict == Verdict::Won && !r.plan.found)
-        r.why = "won although no candidate's simulation did";
+        r.why = "won although no candidate's simulation did" + (r.why.empty() ? "" : "; " + r.why);
     kest::UIOver* over = OverScreen(game);
     if (r.verdict == Verdict::Won && !options.recordDir.empty())
     {
@@ -203,6 +211,7 @@ LevelReport RunLevel(int level, Evaluator& evaluator, const RunOptions& options)
         if (!WriteFile(r.record, script, why))
         {
             r.record.clear();
+            r.outputFailed = true;
             r.why = why;
         }
     }

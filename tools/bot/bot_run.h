@@ -22,6 +22,7 @@ struct RunOptions
     PlanOptions plan;
     std::string recordDir;     ///< write level_NN.script for each won level here
     std::string screenshotDir; ///< write level_NN.png at the decisive moment here
+    std::string eventsFile;    ///< append the real runs' analytics events here
     int stallFrames = 10 * 60; ///< frames without any change before a level counts as stuck
     int overSeconds = 20;      ///< seconds past the level timer for the over screen to come
 };
@@ -50,6 +51,7 @@ struct LevelReport
     bool touchedWall = false;             ///< the real flight met a wall before the last kill (see Outcome)
     std::string record;                   ///< the script written, if any
     std::string screenshot;               ///< the picture written, if any
+    bool outputFailed = false;            ///< a script or picture asked for could not be written (see why)
     std::vector<kest::GameStatus> states; ///< played through the screens: the states it passed
 };
 

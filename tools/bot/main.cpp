@@ -25,6 +25,11 @@ int main(int argc, char** argv)
                      cl.mode.c_str());
         return 2;
     }
+    if (!kbot::CheckOutputFolders(cl, error))
+    {
+        std::fprintf(stderr, "kest-bot: %s\n", error.c_str());
+        return 2;
+    }
     // Types are registered once, before any thread starts an instance.
     kbot::RegisterBotTypes();
     const auto t0 = std::chrono::steady_clock::now();
@@ -35,6 +40,7 @@ int main(int argc, char** argv)
     options.plan.maxSeconds = cl.maxSeconds;
     options.recordDir = cl.recordDir;
     options.screenshotDir = cl.screenshotDir;
+    options.eventsFile = cl.eventsFile;
     std::vector<kbot::LevelReport> reports;
     kbot::RoadReport road;
     if (cl.throughUi)
@@ -63,6 +69,11 @@ int main(int argc, char** argv)
     else
         std::printf("%s\n", kbot::SummaryLine(reports).c_str());
     for (const kbot::LevelReport& r : reports)
-        if (r.verdict != kbot::Verdict::Won) return 1;
+        if (r.verdict != kbot::Verdict::Won || r.outputFailed) return 1;
+    if (cl.throughUi && road.reachedNext && !cl.recordDir.empty() && road.record.empty())
+    {
+        std::fprintf(stderr, "kest-bot: %s\n", road.why.c_str());
+        return 1;
+    }
     return cl.throughUi && !road.reachedNext ? 1 : 0;
 }

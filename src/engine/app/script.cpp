@@ -114,6 +114,7 @@ bool Script::Parse(std::string_view text, const std::string& file, Script& out, 
             if (!c) return fail(Str("unknown command '", step.verb, "'"));
             if (n < c->minArgs || (c->maxArgs >= 0 && n > c->maxArgs))
                 return fail(Str("'", s, "': expected ", c->usage));
+            if (std::string why; c->check && !c->check(step.args, why)) return fail(Str("'", s, "': ", why));
             out.steps.push_back(std::move(step));
             continue;
         }
@@ -169,15 +170,17 @@ bool Script::Load(const std::string& path, Script& out, std::string& error, cons
 
 // [SECTION] Checks and game commands
 
-void ScriptCommands::Register(std::string verb, int minArgs, int maxArgs, std::string usage, Run run)
+void ScriptCommands::Register(std::string verb, int minArgs, int maxArgs, std::string usage, Run run,
+                              Check check)
 {
+    Command made{std::move(verb), minArgs, maxArgs, std::move(usage), std::move(run), std::move(check)};
     for (Command& c : commands_)
-        if (c.verb == verb)
+        if (c.verb == made.verb)
         {
-            c = {std::move(verb), minArgs, maxArgs, std::move(usage), std::move(run)};
+            c = std::move(made);
             return;
         }
-    commands_.push_back({std::move(verb), minArgs, maxArgs, std::move(usage), std::move(run)});
+    commands_.push_back(std::move(made));
 }
 
 const ScriptCommands::Command* ScriptCommands::Find(std::string_view verb) const

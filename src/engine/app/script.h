@@ -63,16 +63,20 @@ class ScriptCommands
 public:
     /// Runs the command with its words; false with the reason in `why` fails the step.
     using Run = std::function<bool(const std::vector<std::string>& args, std::string& why)>;
+    /// Checks the command's words when the script is read; false with the reason in `why` rejects the
+    /// script there (a bad value is found before anything runs).
+    using Check = std::function<bool(const std::vector<std::string>& args, std::string& why)>;
     struct Command
     {
         std::string verb;
         int minArgs = 0, maxArgs = 0; ///< -1: any number
         std::string usage;
         Run run;
+        Check check;
     };
 
     /// Adds `verb` (a second registration of a verb replaces the first).
-    void Register(std::string verb, int minArgs, int maxArgs, std::string usage, Run run);
+    void Register(std::string verb, int minArgs, int maxArgs, std::string usage, Run run, Check check = {});
     const Command* Find(std::string_view verb) const;
 
 private:

@@ -344,7 +344,8 @@ std::string RenderSystem::DumpJson() const
                  {"screen", {{"width", kLogicalWidth}, {"height", kLogicalHeight}}},
                  {"triangles", list_.triangleCount()},
                  {"records", records}};
-    return root.dump(1);
+    // Names can come from anywhere; a stray byte is replaced rather than thrown out of a frame.
+    return root.dump(1, ' ', false, Json::error_handler_t::replace);
 }
 
 bool RenderSystem::WriteDump(const std::string& path, std::string& error) const

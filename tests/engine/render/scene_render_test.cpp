@@ -234,6 +234,16 @@ TEST_F(RenderTest, CaptureWritesScreenshotsAndTheDrawDump)
     EXPECT_TRUE(h.log().Contains("cannot write"));
 }
 
+TEST_F(RenderTest, TheDumpReplacesBytesThatAreNotText)
+{
+    TestScene s = TestScene::Make(scene());
+    s.box->gameObject()->SetName("Box\xff\xfe");
+    rs().SetRecording(true);
+    rs().BuildFrame();
+    ke::Json j = ke::Json::parse(rs().DumpJson());
+    EXPECT_EQ(j["records"][0]["path"], "Box\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
 TEST(RenderDeterminism, PicturesNeverChangeTheGame)
 {
     ke::RegisterEngineTypes();
