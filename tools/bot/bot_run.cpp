@@ -239,7 +239,9 @@ std::vector<LevelReport> RunLevels(const std::vector<int>& levels, Evaluator& ev
                 if (done) done(reports[handed]);
         }
     };
-    const size_t side = std::min(levels.size(), size_t(std::max(1, evaluator.jobs())));
+    // The real runs append to one events file: one level at a time keeps its lines in level order.
+    const size_t side =
+        options.eventsFile.empty() ? std::min(levels.size(), size_t(std::max(1, evaluator.jobs()))) : 1;
     std::vector<std::thread> threads;
     for (size_t k = 1; k < side; ++k) threads.emplace_back(play);
     play();

@@ -59,7 +59,8 @@ struct LevelReport
 LevelReport RunLevel(int level, Evaluator& evaluator, const RunOptions& options);
 
 /// Plays each of `levels` as RunLevel does, as many side by side as the evaluator has threads (each
-/// level is its own instance with its own seed, so a report does not depend on what else runs). The
+/// level is its own instance with its own seed, so a report does not depend on what else runs; with an
+/// events file, one at a time, so that the file lists the levels' events in order). The
 /// reports come back in the order of `levels`; `done`, when given, gets each one in that order as soon
 /// as it and every level before it are finished.
 std::vector<LevelReport> RunLevels(const std::vector<int>& levels, Evaluator& evaluator,
