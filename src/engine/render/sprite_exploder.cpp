@@ -72,7 +72,8 @@ std::vector<Vec2> HullOf(const std::vector<Vec2>& points)
     for (const Vec2 p : points)
     {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-        const float gx = p.x / cell, gy = p.y / cell;
+        // Kept far inside the range of the cell numbers (a finite point may still be absurdly far).
+        const float gx = std::clamp(p.x / cell, -1e15f, 1e15f), gy = std::clamp(p.y / cell, -1e15f, 1e15f);
         const float fx = std::floor(gx), fy = std::floor(gy);
         const int64_t cx = int64_t(fx), cy = int64_t(fy);
         const int x0 = gx - fx < near ? -1 : 0, x1 = gx - fx > 1 - near ? 1 : 0;
