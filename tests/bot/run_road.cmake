@@ -1,4 +1,4 @@
-# Runs kest-bot (BOT) from the hall over levels 1-3 of MODE (main, the default, or dart) in ASSETS,
+# Runs kest-bot (BOT) from the hall over levels 1-3 of MODE (main, the default, dart or knife) in ASSETS,
 # recording the road into OUT, and checks that it won them, passed the game states a player passes and
 # arrived at level 4.
 if(NOT MODE)
@@ -7,9 +7,14 @@ endif()
 set(s "")
 if(MODE STREQUAL "dart")
   set(s "_FB")
+elseif(MODE STREQUAL "knife")
+  set(s "_YWD")
+endif()
+if(NOT MAX_SECONDS)
+  set(MAX_SECONDS 20)
 endif()
 set(ENV{KEST_ASSETS} ${ASSETS})
-execute_process(COMMAND ${BOT} --mode ${MODE} --levels 1-3 --through-ui --jobs 2 --max-seconds 20 --record ${OUT}
+execute_process(COMMAND ${BOT} --mode ${MODE} --levels 1-3 --through-ui --jobs 2 --max-seconds ${MAX_SECONDS} --record ${OUT}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT rc EQUAL 0)
