@@ -214,12 +214,10 @@ void KestPlayer_YWD::FillTargetPoints()
 
 void KestPlayer_YWD::StartSmoke()
 {
-    if (ke::GameObject* fx = gm_->CreateGameObjectPath(hero_paths::Smoke))
-    {
-        fx->transform()->SetPosition(transform()->position() + ke::Vec3{0.15f, -0.5f, -1});
-        fx->transform()->SetLocalScale(ke::Vec3::One());
+    // Made where it shows: its puff leaves as it is made.
+    const ke::Vec3 at = transform()->position() + ke::Vec3{0.15f, -0.5f, -1};
+    if (ke::GameObject* fx = gm_->CreateGameObjectPath(hero_paths::Smoke, nullptr, at.x, at.y, at.z))
         scene().Destroy(fx, 0.7f);
-    }
     if (auto* audio = gm_->AudioMgr.Get()) audio->Play(ZevBasic::Common::AudioConst::Smoke);
 }
 

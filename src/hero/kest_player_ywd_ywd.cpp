@@ -98,6 +98,9 @@ void KestPlayerYWD_YWD::Boom()
         b->SetVelocity({0, 0});
         b->SetBodyType(ke::RigidbodyType2D::Kinematic);
     }
+    // It lies still where she arrives.
+    if (ke::Transform* spin = transform()->GetChild(0))
+        if (auto* r = spin->gameObject()->GetComponent<RotaSelf>()) r->SetEnabled(false);
     StartSmoke();
     if (KestPlayer_YWD* hero = thrower.Get()) hero->PlayerTransmit(transform()->position());
     ZevBasic::MonoBehavierEx::Wait(this, kRemoveSeconds, [this] { OnDes(); });
@@ -107,12 +110,10 @@ void KestPlayerYWD_YWD::StartSmoke()
 {
     IGameMain* gm = gm_.Get();
     if (!gm) return;
-    if (ke::GameObject* fx = gm->CreateGameObjectPath(hero_paths::KnifeSmoke))
-    {
-        fx->transform()->SetPosition(transform()->position() + ke::Vec3{0, 0.5f, -1});
-        fx->transform()->SetLocalScale(ke::Vec3::One() * 0.7f);
+    // Made where it shows (its puff leaves as it is made), at the template's scale of 0.7.
+    const ke::Vec3 at = transform()->position() + ke::Vec3{0, 0.5f, -1};
+    if (ke::GameObject* fx = gm->CreateGameObjectPath(hero_paths::KnifeSmoke, nullptr, at.x, at.y, at.z))
         scene().Destroy(fx, 0.7f);
-    }
     if (auto* audio = gm->AudioMgr.Get()) audio->Play(ZevBasic::Common::AudioConst::Smoke);
 }
 
