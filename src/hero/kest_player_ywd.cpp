@@ -320,6 +320,8 @@ void KestPlayer_YWD::PlayerTransmit(ke::Vec3 pos)
                          {
                              transform()->SetPosition(pos);
                              if (ke::Rigidbody2D* body = m_Rigidbody2D.Get()) body->SetVelocity({0, 0});
+                             // "Invisible" holds her hidden: she shows again where she arrives.
+                             if (KestSkin* s = skin.Get()) s->PlayAnimaStatus("Idle");
                          });
     MonoBehavierEx::Wait(this, kChainSeconds, [this] { CheckAttackingList(); });
 }
