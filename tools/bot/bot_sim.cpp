@@ -32,6 +32,9 @@ namespace
 /// Where the finger may go down, best first: the middle of the play field, then above and below it.
 const ke::Vec2 kAnchors[] = {{540, 900}, {540, 1000}, {540, 800}, {540, 1100}, {540, 700}, {540, 1200}};
 
+/// How close her centre comes to a coin it picks up (her body and the coin's trigger).
+constexpr float kCoinReach = 0.6f;
+
 /// The least sideways share of a contact normal that makes the contact a wall touch.
 constexpr float kWallNormal = 0.7f;
 
@@ -92,7 +95,15 @@ void Describe(BotGame& game, LevelStart& out)
         out.screenMin = Xy(cam->ScreenToWorldPoint({0, 0, 0}));
         out.screenMax = Xy(cam->ScreenToWorldPoint({px.w, px.h, 0}));
     }
-    if (kest::GameLogic* logic = kest::GameLogic::Current()) out.countTime = logic->TimeCount;
+    out.objects = ObserveObjects(game.game());
+    out.coins.clear();
+    out.coinLevel = false;
+    if (kest::GameLogic* logic = kest::GameLogic::Current())
+    {
+        out.countTime = logic->TimeCount;
+        out.coinLevel = logic->isCoinLevel;
+        if (out.coinLevel) out.coins = ObserveCoins(game.game());
+    }
     auto ground = Ground::Of(game.game(), out.screenMin - ke::Vec2{2, 2}, out.screenMax + ke::Vec2{2, 2});
     ground->heroRadius = (hero->flyCollider.x + hero->flyCollider.y) / 4;
     if (ke::CapsuleCollider2D* body = hero->m_collider2D.Get())
@@ -194,6 +205,7 @@ double Outcome::Score() const
 {
     double s = won ? 1e6 : 0;
     s += 1e4 * kills;
+    s += 1e3 * std::min(setOff, 9);
     s -= 100.0 * std::min(miss, 50.0f);
     if (screenExit) s -= 50;
     if (dartHit) s -= 50;
@@ -204,6 +216,13 @@ FlightWatch::FlightWatch(BotGame& game, const Limits& limits) : game_(game), lim
 {
     if (kest::KestTaskMgr* mgr = game_.mgr()) startEnemies_ = mgr->LivingEnemyCount();
     out_.enemies = startEnemies_;
+    if (kest::GameLogic* logic = kest::GameLogic::Current(); logic && logic->isCoinLevel)
+    {
+        coinLevel_ = true;
+        coinNum_ = logic->coinNum;
+        out_.enemies = coinNum_;
+    }
+    boxesAtStart_ = BoxPositions(game_.game());
     // After the physics step of every fixed step (the world's hook was added with the scene).
     hook_ = game_.game().AddHook(ke::Phase::FixedStep, [this] { OnFixedStep(); });
 }
@@ -234,6 +253,14 @@ void FlightWatch::OnFixedStep()
         if (it == seen_.end()) it = seen_.insert(seen_.end(), Seen{e, c});
         it->clearance = std::min(it->clearance, c);
     }
+    if (flying && coinLevel_)
+    {
+        // A coin counts as missed by how far her centre passed from it, beyond a pickup's reach.
+        Seen& nearest = seen_.empty() ? seen_.emplace_back() : seen_.front();
+        for (ke::Vec2 c : ObserveCoins(game_.game()))
+            nearest.clearance =
+                std::min(nearest.clearance, std::max(0.0f, ke::Distance(pos, c) - kCoinReach));
+    }
     ke::Rigidbody2D* rb = hero->m_Rigidbody2D.Get();
     b2Body* body = rb ? rb->body() : nullptr;
     if (body && mgr->LivingEnemyCount() > 0)
@@ -258,7 +285,7 @@ void FlightWatch::OnFixedStep()
         if (wall && airborne_) out_.touchedWall = true;
         if (!touching) airborne_ = true;
     }
-    const bool still = rb && rb->velocity().Length() < 0.05f;
+    const bool still = rb && rb->velocity().Length() < 0.05f && !LevelBusy(game_.game(), rb);
     restSteps_ = hero->State() == kest::PlayerStatus::Throwing && still ? restSteps_ + 1 : 0;
 }
 
@@ -294,6 +321,12 @@ bool FlightWatch::Decided()
     if (launched()) out_.flightSeconds = game_.game().time.time - launchTime_;
     auto finish = [this, mgr]
     {
+        out_.setOff = CountSetOff(game_.game(), boxesAtStart_);
+        if (coinLevel_)
+        {
+            out_.miss = seen_.empty() || out_.won ? 0 : std::min(seen_.front().clearance, 50.0f);
+            return true;
+        }
         out_.miss = 0;
         bool any = false;
         if (mgr)
@@ -312,6 +345,17 @@ bool FlightWatch::Decided()
     };
     if (!hero || !mgr) return finish();
     out_.kills = startEnemies_ - mgr->LivingEnemyCount();
+    kest::GameLogic* logic = kest::GameLogic::Current();
+    if (coinLevel_ && logic)
+    {
+        // A coin level is won by the gold taken: three stars once at most a third is left.
+        out_.kills = coinNum_ - logic->coinStill;
+        if (coinNum_ > 0 && logic->coinStill <= coinNum_ / 3)
+        {
+            out_.won = true;
+            return finish();
+        }
+    }
     if (hero->State() == kest::PlayerStatus::Dead || hero->diedThisAttempt())
     {
         out_.died = true;
