@@ -346,16 +346,9 @@ bool FlightWatch::Decided()
     if (!hero || !mgr) return finish();
     out_.kills = startEnemies_ - mgr->LivingEnemyCount();
     kest::GameLogic* logic = kest::GameLogic::Current();
-    if (coinLevel_ && logic)
-    {
-        // A coin level is won by the gold taken: three stars once at most a third is left.
-        out_.kills = coinNum_ - logic->coinStill;
-        if (coinNum_ > 0 && logic->coinStill <= coinNum_ / 3)
-        {
-            out_.won = true;
-            return finish();
-        }
-    }
+    // A coin level is decided by the gold taken once she is down: three stars for at most a third left.
+    const bool enoughGold = coinLevel_ && logic && coinNum_ > 0 && logic->coinStill <= coinNum_ / 3;
+    if (coinLevel_ && logic) out_.kills = coinNum_ - logic->coinStill;
     if (hero->State() == kest::PlayerStatus::Dead || hero->diedThisAttempt())
     {
         out_.died = true;
@@ -368,11 +361,16 @@ bool FlightWatch::Decided()
         out_.won = true;
         return finish();
     }
-    if (game_.status() == kest::GameStatus::OverLoading) return finish();
+    if (game_.status() == kest::GameStatus::OverLoading)
+    {
+        out_.won = enoughGold;
+        return finish();
+    }
     if (!launched()) return false;
     if (restSteps_ >= limits_.restFrames && !PatrolCanReach())
     {
-        out_.rested = true;
+        out_.rested = !enoughGold;
+        out_.won = enoughGold;
         return finish();
     }
     if (game_.frame() - launchFrame_ > limits_.flightFrames)
