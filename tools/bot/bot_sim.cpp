@@ -35,6 +35,9 @@ const ke::Vec2 kAnchors[] = {{540, 900}, {540, 1000}, {540, 800}, {540, 1100}, {
 /// How close her centre comes to a coin it picks up (her body and the coin's trigger).
 constexpr float kCoinReach = 0.6f;
 
+/// Frames she is watched after the last kill, in case the flight still carries her off the screen.
+constexpr int kClearedFrames = 180;
+
 /// The least sideways share of a contact normal that makes the contact a wall touch.
 constexpr float kWallNormal = 0.7f;
 
@@ -351,6 +354,7 @@ bool FlightWatch::Decided()
     if (coinLevel_ && logic) out_.kills = coinNum_ - logic->coinStill;
     if (hero->State() == kest::PlayerStatus::Dead || hero->diedThisAttempt())
     {
+        if (clearedFrame_ >= 0) out_.flightSeconds = clearedSeconds_;
         out_.died = true;
         out_.screenExit = hero->isOutScreenDie;
         out_.dartHit = !hero->isOutScreenDie;
@@ -358,6 +362,18 @@ bool FlightWatch::Decided()
     }
     if (mgr->LivingEnemyCount() == 0 && startEnemies_ > 0)
     {
+        // The last kill wins only if she lives on: a flight that carries her off the screen after it
+        // still loses. The flight's seconds count to the kill.
+        if (clearedFrame_ < 0)
+        {
+            clearedFrame_ = game_.frame();
+            clearedSeconds_ = out_.flightSeconds;
+        }
+        out_.flightSeconds = clearedSeconds_;
+        const bool safe = game_.status() == kest::GameStatus::OverLoading ||
+                          hero->State() != kest::PlayerStatus::Throwing ||
+                          game_.frame() - clearedFrame_ >= kClearedFrames;
+        if (!safe) return false;
         out_.won = true;
         return finish();
     }

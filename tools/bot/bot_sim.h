@@ -133,6 +133,8 @@ private:
     int restSteps_ = 0;
     bool airborne_ = false; ///< she has been off the terrain since the launch
     int startEnemies_ = 0;
+    int64_t clearedFrame_ = -1; ///< when the last enemy died
+    double clearedSeconds_ = 0;
     bool coinLevel_ = false;
     int coinNum_ = 0;
     std::vector<ke::Vec2> boxesAtStart_;
