@@ -1,5 +1,6 @@
 #include "bot_objects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "enemies/kest_enemy.h"
@@ -117,22 +118,30 @@ std::vector<ke::Vec2> BoxPositions(ke::Game& game)
     return out;
 }
 
-int CountSetOff(ke::Game& game, const std::vector<ke::Vec2>& boxesAtStart)
+LevelBaseline TakeBaseline(ke::Game& game)
 {
-    int n = 0;
-    for (kest::TntItem* t : game.scene.FindObjectsOfType<kest::TntItem>(true)) n += t->isBoom;
-    for (kest::ArrowItem* a : game.scene.FindObjectsOfType<kest::ArrowItem>(true))
-        n += a->isShooted || a->isBroken;
-    for (kest::RopeItem* r : game.scene.FindObjectsOfType<kest::RopeItem>(true))
-        n += r->ropeStatus != kest::RopeStatus::None;
-    for (kest::SpikeweedBtnItem* s : game.scene.FindObjectsOfType<kest::SpikeweedBtnItem>(true))
-        n += s->attack;
-    for (kest::DisappearBtnItem* d : game.scene.FindObjectsOfType<kest::DisappearBtnItem>(true))
+    LevelBaseline b;
+    for (kest::TntItem* t : Live<kest::TntItem>(game)) b.crates += !t->isBoom;
+    for (kest::ArrowItem* a : Live<kest::ArrowItem>(game)) b.bows += !a->isShooted && !a->isBroken;
+    b.boxes = BoxPositions(game);
+    return b;
+}
+
+int CountSetOff(ke::Game& game, const LevelBaseline& before)
+{
+    // Spent crates and bows are removed soon after: count what is left unspent.
+    int crates = 0, bows = 0;
+    for (kest::TntItem* t : Live<kest::TntItem>(game)) crates += !t->isBoom;
+    for (kest::ArrowItem* a : Live<kest::ArrowItem>(game)) bows += !a->isShooted && !a->isBroken;
+    int n = std::max(0, before.crates - crates) + std::max(0, before.bows - bows);
+    for (kest::RopeItem* r : Live<kest::RopeItem>(game)) n += r->ropeStatus != kest::RopeStatus::None;
+    for (kest::SpikeweedBtnItem* s : Live<kest::SpikeweedBtnItem>(game)) n += s->attack;
+    for (kest::DisappearBtnItem* d : Live<kest::DisappearBtnItem>(game))
         if (ke::Collider2D* plate = d->EnterClickBtn.Get()) n += !plate->enabled();
     // A box counts once it left where it stood (the boxes keep their order in the scene).
     const std::vector<ke::Vec2> now = BoxPositions(game);
-    for (size_t i = 0; i < now.size() && i < boxesAtStart.size(); ++i)
-        n += ke::Distance(now[i], boxesAtStart[i]) > kBoxMoved;
+    for (size_t i = 0; i < now.size() && i < before.boxes.size(); ++i)
+        n += ke::Distance(now[i], before.boxes[i]) > kBoxMoved;
     return n;
 }
 

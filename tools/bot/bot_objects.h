@@ -53,10 +53,19 @@ std::vector<ObjectView> ObserveObjects(ke::Game& game);
 /// The coins still lying in the level.
 std::vector<ke::Vec2> ObserveCoins(ke::Game& game);
 
-/// How many of the level's objects have been set off so far: crates blown, bows fired or broken,
-/// ropes cut, plates pressed, boxes moved from `boxesAtStart` (their positions when it was taken).
-int CountSetOff(ke::Game& game, const std::vector<ke::Vec2>& boxesAtStart);
+/// What the level held when a flight began, for telling later what it set off: crates and bows go
+/// away a moment after they are spent.
+struct LevelBaseline
+{
+    int crates = 0, bows = 0;
+    std::vector<ke::Vec2> boxes;
+};
+LevelBaseline TakeBaseline(ke::Game& game);
 std::vector<ke::Vec2> BoxPositions(ke::Game& game);
+
+/// How many of the level's objects have been set off since `before`: crates blown, bows fired or
+/// broken, ropes cut, plates pressed, boxes moved.
+int CountSetOff(ke::Game& game, const LevelBaseline& before);
 
 /// Whether something of the level besides `hero` is still on its way: a falling weight, a flying
 /// arrow or box, rising spears, a crate whose fuse was lit by another's blast. Platforms shuttle for

@@ -225,7 +225,7 @@ FlightWatch::FlightWatch(BotGame& game, const Limits& limits) : game_(game), lim
         coinNum_ = logic->coinNum;
         out_.enemies = coinNum_;
     }
-    boxesAtStart_ = BoxPositions(game_.game());
+    before_ = TakeBaseline(game_.game());
     // After the physics step of every fixed step (the world's hook was added with the scene).
     hook_ = game_.game().AddHook(ke::Phase::FixedStep, [this] { OnFixedStep(); });
 }
@@ -324,7 +324,7 @@ bool FlightWatch::Decided()
     if (launched()) out_.flightSeconds = game_.game().time.time - launchTime_;
     auto finish = [this, mgr]
     {
-        out_.setOff = CountSetOff(game_.game(), boxesAtStart_);
+        out_.setOff = CountSetOff(game_.game(), before_);
         if (coinLevel_)
         {
             out_.miss = seen_.empty() || out_.won ? 0 : std::min(seen_.front().clearance, 50.0f);

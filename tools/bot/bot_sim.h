@@ -137,7 +137,7 @@ private:
     double clearedSeconds_ = 0;
     bool coinLevel_ = false;
     int coinNum_ = 0;
-    std::vector<ke::Vec2> boxesAtStart_;
+    LevelBaseline before_;
     struct Seen
     {
         const void* enemy = nullptr;
