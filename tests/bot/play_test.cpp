@@ -284,7 +284,7 @@ TEST_F(PlayTest, MissingAndNeverPlayableLevelsAreReportedNotWaitedOn)
     kbot::RunOptions o = FixtureRun();
     kbot::LevelReport missing = kbot::RunLevel(40, ev, o);
     EXPECT_EQ(missing.verdict, kbot::Verdict::Missing);
-    EXPECT_EQ(missing.why, "the main table has 6 levels");
+    EXPECT_EQ(missing.why, "the main table has 11 levels");
     o.plan.limits.startFrames = 5 * 60;
     kbot::LevelReport stuck = kbot::RunLevel(kNoHero, ev, o);
     EXPECT_EQ(stuck.verdict, kbot::Verdict::Stuck);
