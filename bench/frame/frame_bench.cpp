@@ -41,7 +41,11 @@
 namespace
 {
 
-constexpr int kFrames = 60;      // timed frames per run: 50 fixed steps of flight
+constexpr int kFrames = 60; // timed frames per run: 50 fixed steps of flight
+// The busiest shipped level: a rope of seven bodies, a crate, a spear switch, three enemies; its
+// winning drag cuts the rope, presses the plate and sets off the crate while she flies.
+constexpr int kBusiestLevel = 45;
+constexpr ke::Vec2 kBusiestPull{-145.6f, -179.3f};
 constexpr int kWarmFrames = 6;   // untimed frames after the stress level is built
 constexpr int kRepetitions = 11; // the medians are taken over these
 const char* kEnemy = "Assets/KestGame/Resources/Game/Character/Enemy.prefab";
@@ -453,7 +457,7 @@ void BM_StressStep(benchmark::State& state)
     state.counters["steps"] = double(gameSteps) / n;
 }
 
-/// Per repetition: the time of a whole headless frame of level 2 in flight.
+/// Per repetition: the time of a whole headless frame of the busiest level in flight.
 void BM_FlightFrame(benchmark::State& state)
 {
     double total = 0;
@@ -461,7 +465,8 @@ void BM_FlightFrame(benchmark::State& state)
     for (auto _ : state)
     {
         auto game = std::make_unique<Booted>();
-        if (!game->Launch(2, {-100, -175})) return state.SkipWithError("level 2 did not launch");
+        if (!game->Launch(kBusiestLevel, kBusiestPull))
+            return state.SkipWithError("the busiest level did not launch");
         Clock::time_point t0 = Clock::now();
         TimedFrames(game->h, kFrames);
         const double us = Micros(Clock::now() - t0);
@@ -538,7 +543,8 @@ int main(int argc, char** argv)
     std::printf("game whole frames per fixed step (with animation and UI layout): %.1f us\n",
                 reporter.Median(s, "frame_us"));
     std::printf("bare Box2D step of the same bodies: %.1f us\n", reporter.Median(s, "bare_us"));
-    std::printf("level 2 headless frame in flight: %.1f us\n", reporter.Median("BM_FlightFrame", "frame_us"));
+    std::printf("level %d headless frame in flight: %.1f us\n", kBusiestLevel,
+                reporter.Median("BM_FlightFrame", "frame_us"));
     std::printf("whole frames per fixed step / bare step: %.3f\n", reporter.Median(s, "frame_ratio"));
     std::printf("ratio: %.3f\n", reporter.Median(s, "ratio"));
     return 0;
