@@ -234,8 +234,9 @@ std::vector<LevelReport> RunLevels(const std::vector<int>& levels, Evaluator& ev
     {
         for (size_t i; (i = next++) < levels.size();)
         {
-            LevelReport r = options.mode == kest::GameMode::FBmode ? RunDartLevel(levels[i], evaluator, options)
-                                                                    : RunLevel(levels[i], evaluator, options);
+            LevelReport r = options.mode == kest::GameMode::FBmode
+                                ? RunDartLevel(levels[i], evaluator, options)
+                                : RunLevel(levels[i], evaluator, options);
             std::lock_guard<std::mutex> lock(mutex);
             reports[i] = std::move(r);
             finished[i] = 1;
