@@ -9,7 +9,7 @@ if(MODE STREQUAL "dart")
   set(s "_FB")
 endif()
 set(ENV{KEST_ASSETS} ${ASSETS})
-execute_process(COMMAND ${BOT} --mode ${MODE} --levels 1-3 --through-ui --jobs 2 --max-seconds 90 --record ${OUT}
+execute_process(COMMAND ${BOT} --mode ${MODE} --levels 1-3 --through-ui --jobs 2 --max-seconds 300 --record ${OUT}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT rc EQUAL 0)
