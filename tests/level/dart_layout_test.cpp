@@ -1,11 +1,13 @@
 // The shipped dart levels as the game lays them out, each started as the level list starts it: once she
 // can throw, every actor's sprites keep 60 canvas pixels from the view's edge (a patrol at both ends of
-// its walk too), and a patrol faces the way it walks.
+// its walk too), and a patrol faces the way it walks and walks into no wall.
 #include <gtest/gtest.h>
 
 #include "dart_fixture.h"
 #include "enemies/kest_enemy_fb.h"
 #include "engine/core/rect.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "hero/kest_player_fb.h"
@@ -83,6 +85,21 @@ TEST_F(DartLayout, ActorsStandClearOfTheEdgesAndPatrolsFaceTheirWay)
                 const ke::Vec3 there = cam->WorldToScreenPoint(end);
                 clear(*e->gameObject(), name + " at the end of its walk",
                       {there.x - here.x, there.y - here.y});
+            }
+            // Its body, a little inside its outline (standing on the ground is no crossing), meets no
+            // wall at either end of its walk.
+            ke::Transform* bodyAt = e->transform()->Find("Body");
+            ke::Collider2D* body = bodyAt ? bodyAt->gameObject()->GetComponent<ke::Collider2D>() : nullptr;
+            ASSERT_NE(body, nullptr);
+            const ke::Bounds2D bb = body->bounds();
+            const ke::Vec2 size = bb.size() - ke::Vec2{0.1f, 0.2f};
+            const unsigned grid = h.scene().layers().GetMask("Grid");
+            for (ke::Vec3 end : {e->posA, e->posB})
+            {
+                const ke::Vec2 c = bb.center() + ke::Vec2{end.x - at.x, end.y - at.y};
+                for (ke::Collider2D* wall : ke::Physics2D()->OverlapBoxAll(c, size, 0, grid))
+                    ADD_FAILURE() << name << " walks into " << wall->gameObject()->transform()->Path()
+                                  << " at x " << end.x;
             }
             // Scale x +1 faces left: towards the end it walks to now.
             const ke::Vec3 to = e->AToB ? e->posB : e->posA;
