@@ -1,5 +1,7 @@
 #include "render_fixture.h"
 
+#include <optional>
+
 #include "engine/render/sprite.h"
 
 using namespace kt;
@@ -263,4 +265,73 @@ TEST_F(RenderTest, LinesAndArcsCoverTheirStroke)
     ASSERT_TRUE(arc) << err;
     // A half ring of mean radius 100: pi * 100 * 10.
     EXPECT_NEAR(SolidArea(*arc), ke::kPi * 100 * 10, 30.0f);
+}
+
+namespace
+{
+
+/// The colour the mesh shows at `p`: that of the last solid triangle over it (later ones draw on top).
+std::optional<ke::Rgba8> SolidColourAt(const ke::SpriteMesh& m, ke::Vec2 p)
+{
+    std::optional<ke::Rgba8> out;
+    for (const auto& part : m.parts)
+        for (size_t i = part.first; i + 2 < part.solidEnd; i += 3)
+        {
+            ke::Vec2 a = m.vertices[m.indices[i]].pos, b = m.vertices[m.indices[i + 1]].pos,
+                     c = m.vertices[m.indices[i + 2]].pos;
+            float d0 = ke::Cross(b - a, p - a), d1 = ke::Cross(c - b, p - b), d2 = ke::Cross(a - c, p - c);
+            bool in = (d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0);
+            if (in) out = m.vertices[m.indices[i]].color;
+        }
+    return out;
+}
+
+} // namespace
+
+// Small outlined boxes with round corners (a hand's, an arm's) keep their fill: a side shorter than the
+// two corners, or one the corners use up entirely, must not drop the fill and leave only the outline.
+TEST_F(RenderTest, SmallRoundedOutlinedBoxesKeepTheirFill)
+{
+    struct Case
+    {
+        const char* name;
+        ke::Vec2 size;
+        float radius, stroke;
+    } cases[] = {
+        {"square corners", {20, 20}, 0, 4},
+        {"corners that meet", {8, 14}, 4, 3},
+        {"a side shorter than the corners shrink", {9, 15}, 4, 3},
+        {"two-point corners", {11, 31}, 5, 3},
+        {"wide box", {24, 28}, 8, 4},
+    };
+    const ke::Rgba8 fill = ke::ToRgba8(ke::Color::Hex(0xF28DB2)), ink = ke::ToRgba8(ke::Color::Hex(0x1E1B2E));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ke::ShapeDef s;
+        s.type = ke::ShapeType::Box;
+        s.center = {50, 50};
+        s.size = c.size;
+        s.cornerRadius = c.radius;
+        s.fill = ke::Color::Hex(0xF28DB2);
+        s.stroke = ke::Color::Hex(0x1E1B2E);
+        s.strokeWidth = c.stroke;
+        ke::SpriteDef d = OneShape(s, 1); // one unit per pixel: mesh positions are sprite pixels
+        d.size = {100, 100};
+        d.pivot = {0, 0};
+        d.antialias = false;
+        std::string err;
+        auto sprite = ke::Sprite::Build(d, err, c.name);
+        ASSERT_TRUE(sprite) << err;
+        auto centre = SolidColourAt(sprite->mesh(), {50, 50});
+        ASSERT_TRUE(centre);
+        EXPECT_EQ(centre->r, fill.r);
+        EXPECT_EQ(centre->g, fill.g);
+        EXPECT_EQ(centre->b, fill.b);
+        // On the middle of the left side, within the outline.
+        auto edge = SolidColourAt(sprite->mesh(), {50 - c.size.x * 0.5f + c.stroke * 0.25f, 50});
+        ASSERT_TRUE(edge);
+        EXPECT_EQ(edge->r, ink.r);
+        EXPECT_EQ(edge->b, ink.b);
+    }
 }
