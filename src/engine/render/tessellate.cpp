@@ -453,16 +453,17 @@ void AddShape(const ShapeDef& s, bool antialias, SpriteMesh& mesh)
     }
     std::vector<Vec2> m = Miters(loop);
     float half = s.strokeWidth * 0.5f;
-    bool opaque = s.stroke.a >= 0.999f && (!fill || (s.fill.a >= 0.999f && top.a >= 0.999f));
+    // An outline alone is a ring; the underlay would fill the shape in the outline's colour.
+    bool opaque = fill && s.stroke.a >= 0.999f && s.fill.a >= 0.999f && top.a >= 0.999f;
     if (convex && opaque)
     {
         // The fill shrunk by half the stroke over the grown shape; when shrinking turns a short edge
         // round (small rounded corners), the fill and a ring below draw it instead.
         Loop inner = Offset(loop, m, -half);
-        if (!fill || SameEdges(loop, inner))
+        if (SameEdges(loop, inner))
         {
             b.Fill(Offset(loop, m, half), s.stroke, s.stroke, false, true, true);
-            if (fill) b.Fill(inner, s.fill, top, gradient, true, false);
+            b.Fill(inner, s.fill, top, gradient, true, false);
             b.EndShape();
             return;
         }

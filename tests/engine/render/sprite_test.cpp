@@ -61,6 +61,9 @@ TEST_F(RenderTest, ShapesTessellateToTheirArea)
     stroked.stroke = ke::Color::Hex(0x1E1B2E);
     stroked.strokeWidth = 10;
 
+    ke::ShapeDef outlined = stroked; // an outline alone
+    outlined.fill = ke::Color(0, 0, 0, 0);
+
     ke::ShapeDef lstroked = lshape;
     lstroked.stroke = ke::Color::Hex(0x1E1B2E);
     lstroked.strokeWidth = 10;
@@ -91,6 +94,8 @@ TEST_F(RenderTest, ShapesTessellateToTheirArea)
         {"stroked box (underlay)", stroked, 2.1f * 1.1f + 1.9f * 0.9f, 1e-3f},
         // The ring: the fill, then a band of perimeter x width over its edge.
         {"stroked concave (ring)", lstroked, 3.0f + 8.0f * 0.1f, 1e-3f},
+        // An outline alone: only the band, the box grown minus the box shrunk.
+        {"outline only (ring)", outlined, 2.1f * 1.1f - 1.9f * 0.9f, 1e-3f},
         {"line", line, 3.0f * 0.2f, 1e-4f},
         {"rounded box", rounded, 2.0f - (4 - pi) * 0.04f, 0.008f}, // corner arcs are chords
     };
@@ -333,5 +338,32 @@ TEST_F(RenderTest, SmallRoundedOutlinedBoxesKeepTheirFill)
         ASSERT_TRUE(edge);
         EXPECT_EQ(edge->r, ink.r);
         EXPECT_EQ(edge->b, ink.b);
+    }
+}
+
+// An outline with no fill (a target ring, a panel's inner border) leaves its middle open.
+TEST_F(RenderTest, AnOutlineAloneLeavesItsMiddleOpen)
+{
+    for (ke::ShapeType type : {ke::ShapeType::Circle, ke::ShapeType::Box})
+    {
+        ke::ShapeDef s;
+        s.type = type;
+        s.center = {50, 50};
+        s.radius = 40;
+        s.size = {80, 80};
+        s.cornerRadius = 10;
+        s.stroke = ke::Color::Hex(0xA8DADC);
+        s.strokeWidth = 8;
+        ke::SpriteDef d = OneShape(s, 1);
+        d.size = {100, 100};
+        d.pivot = {0, 0};
+        d.antialias = false;
+        std::string err;
+        auto sprite = ke::Sprite::Build(d, err, "ring");
+        ASSERT_TRUE(sprite) << err;
+        EXPECT_FALSE(SolidColourAt(sprite->mesh(), {50, 50})) << "the middle is drawn";
+        auto band = SolidColourAt(sprite->mesh(), {50, 11});
+        ASSERT_TRUE(band) << "the outline is missing";
+        EXPECT_EQ(band->g, 0xDA);
     }
 }
