@@ -10,6 +10,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import shapes  # noqa: E402
+import darts  # noqa: E402
 import effects  # noqa: E402
 import skins  # noqa: E402
 import weapons  # noqa: E402
@@ -28,6 +29,7 @@ def main():
     writer = shapes.Writer(os.path.abspath(args.assets), args.check)
     skins.write(writer)
     weapons.write(writer, table(writer, "WeaponCfg"))
+    darts.write(writer, table(writer, "WeaponCfg"))
     effects.write(writer, table(writer, "WeaponEffectCfg"))
     if writer.stale:
         for r in writer.stale:
