@@ -196,10 +196,10 @@ def pictures_sheet(game, paths, labels, columns, out, title):
     cell = W // columns
     rows = (len(paths) + columns - 1) // columns
     top = H // 2 - rows * cell // 2
+    caption = "%s: %s to %s, by rows" % (title, labels[0], labels[-1])
     run(["convert", game.shot(name), "-crop", "%dx%d+0+%d" % (W, rows * cell, top), "+repage",
          "-gravity", "north", "-background", "#14121F", "-splice", "0x40", "-fill", "#FFF7E6", "-font",
-         "DejaVu-Sans-Bold", "-pointsize", "24", "-annotate", "+0+8", title + ": " + ", ".join(labels[:1]) + " ...",
-         out])
+         "DejaVu-Sans-Bold", "-pointsize", "24", "-annotate", "+0+8", caption, out])
 
 
 def effects_sheet(game, effects, out_hand, out_pictures):

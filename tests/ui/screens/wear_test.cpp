@@ -2,6 +2,8 @@
 // choosing it in the wardrobe does; bad words stop the script when it is read.
 #include "engine/app/script.h"
 #include "engine/core/game_object.h"
+#include "engine/core/text_format.h"
+#include "engine/render/sprite_renderer.h"
 #include "hero/kest_skin.h"
 #include "screens_fixture.h"
 #include "ui/screens/wear_step.h"
@@ -81,6 +83,88 @@ TEST_F(WearTest, ARowPutOnIsCurrentAndOnTheHallModel)
         EXPECT_EQ(Name(model->weapon), c.weaponObject);
         EXPECT_EQ(Name(model->weaponEffect), c.effectObject);
     }
+}
+
+/// The object name a template at `path` gets when created.
+std::string CloneOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    return path.substr(slash + 1, dot - slash - 1) + "(Clone)";
+}
+
+/// Faults of a worn object: missing, or a sprite renderer without a sprite.
+std::string Drawn(const ke::GameObject* go)
+{
+    if (!go) return "nothing was created";
+    const auto renderers = go->GetComponentsInChildren<ke::SpriteRenderer>(true);
+    if (renderers.empty()) return ke::Str(go->name(), " draws nothing");
+    for (const ke::SpriteRenderer* r : renderers)
+        if (!r->sprite) return ke::Str(go->name(), "/", r->gameObject()->name(), " has no sprite");
+    return "";
+}
+
+// Every row of the shipped tables, put on through the hall's model as the wardrobe does: the skin's
+// body of the weapon's kind, the weapon in her hand, the effect on it; the second hand's weapons as
+// the shop shows them, in her hand. Nothing logs an error.
+TEST_F(WearTest, EveryShippedRowIsWornOnTheHallModel)
+{
+    kest::GameTables& t = gm().tables;
+    const auto& weapons = t.weaponCfg.SkinStructs;
+    int knife = -1;
+    for (size_t i = 0; i < weapons.size() && knife < 0; ++i)
+        if (weapons[i].type == kest::WeaponType::knife) knife = int(i);
+    ASSERT_GE(knife, 0);
+    auto model = [&]() -> kest::KestSkin* { return hall() ? hall()->kestSkin.Get() : nullptr; };
+    auto wear = [&](const std::string& steps)
+    {
+        ASSERT_EQ(Play(steps + "\nwait 0.1\n"), ke::ScriptRunner::Status::Done) << error;
+        ASSERT_NE(model(), nullptr);
+    };
+    const size_t errorsBefore = h.log().records().size();
+
+    for (int weapon : {0, knife})
+        for (size_t i = 0; i < t.skinCfg.SkinStructs.size(); ++i)
+        {
+            const auto& row = t.skinCfg.SkinStructs[i];
+            SCOPED_TRACE(ke::Str(row.key, " with weapon ", weapon));
+            ASSERT_NO_FATAL_FAILURE(wear(ke::Str("wear weapon ", weapon, "\nwear skin ", i)));
+            EXPECT_EQ(model()->gameObject()->name(), CloneOf(weapon == 0 ? row.SkinPath : row.SkinKnifePath));
+            EXPECT_EQ(Drawn(model()->gameObject()), "");
+            EXPECT_TRUE(model()->weaponBone && model()->FBBone);
+        }
+
+    for (size_t i = 1; i < weapons.size(); ++i)
+    {
+        SCOPED_TRACE(weapons[i].key);
+        const bool hand =
+            weapons[i].type == kest::WeaponType::sword || weapons[i].type == kest::WeaponType::knife;
+        if (hand)
+            ASSERT_NO_FATAL_FAILURE(wear(ke::Str("wear weapon ", i)));
+        else
+            model()->RefreshUIShow(&weapons[i]); // the shop's preview of a dart or teleport knife
+        ke::GameObject* w = model()->weapon.Get();
+        EXPECT_EQ(Drawn(w), "");
+        if (!w) continue;
+        EXPECT_EQ(w->name(), CloneOf(weapons[i].weaponPath));
+        EXPECT_EQ(w->transform()->parent(), model()->weaponBone.Get());
+    }
+
+    for (int weapon : {0, 1, knife})
+        for (size_t i = 1; i < t.weaponEffectCfg.SkinStructs.size(); ++i)
+        {
+            const auto& row = t.weaponEffectCfg.SkinStructs[i];
+            SCOPED_TRACE(ke::Str(row.key, " on weapon ", weapon));
+            ASSERT_NO_FATAL_FAILURE(wear(ke::Str("wear weapon ", weapon, "\nwear effect ", i, " main")));
+            ke::GameObject* fx = model()->weaponEffect.Get();
+            ASSERT_NE(fx, nullptr);
+            EXPECT_EQ(fx->name(), CloneOf(row.effectPath));
+        }
+
+    std::string errors;
+    for (size_t i = errorsBefore; i < h.log().records().size(); ++i)
+        if (h.log().records()[i].level == ke::LogLevel::Error) errors += "\n  " + h.log().records()[i].text;
+    EXPECT_EQ(errors, "");
 }
 
 TEST_F(WearTest, BadWordsStopTheScriptWhenItIsRead)
