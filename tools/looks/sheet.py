@@ -17,8 +17,8 @@ import tempfile
 GAME = "Assets/KestGame/Resources/Game/"
 W, H = 1080, 1920
 # The hall's stage: the hero model stands in this box of a 1080 x 1920 screenshot.
-STAGE = (320, 690, 440, 440)
-HAND = (250, 800, 400, 340)
+STAGE = (300, 690, 500, 440)
+HAND = (240, 690, 560, 440)
 # The arena's target stands at world (-0.5, -3): screen (486, 1284) from the top-left.
 ARENA = (186, 754, 600, 600)
 # Death-show frames: seconds after the drag ends (the strike lands about 0.45 s after it).
