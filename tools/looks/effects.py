@@ -127,7 +127,7 @@ def hand_effects():
                angle=60, shape="circle", radius=0.16, size=[0.03, 0.05], startColor="#FFD166",
                colorOverLifetime=["#FFFFFF", "#FF9F1C00"], additive=True),
             trail(["#FFF3B0F0", "#FF9F1CD0", "#E6394600"])],
-        "Effect_Ice": [glow("#8ED8F8A0")] + blade_emitters(
+        "Effect_Ice": [glow("#8ED8F890", additive=False)] + blade_emitters(
             "Flakes", S + "snow.sprite", 12, lifetime=[0.5, 0.9], speed=[0.05, 0.25], angle=360, gravity=0.03,
             size=[0.05, 0.1], rotation=[0, 360], angularVelocity=[-90, 90], startColor="#FFFFFF",
             startColor2="#BDE0FE", colorOverLifetime=["#FFFFFF", "#FFFFFF00"]) + [
@@ -135,11 +135,11 @@ def hand_effects():
                shape="circle", radius=0.16, size=[0.04, 0.08], rotation=[0, 360], startColor="#E0F4FF",
                colorOverLifetime=["#FFFFFF", "#FFFFFF00"]),
             trail(["#FFFFFFF0", "#A8DADCC0", "#457B9D00"])],
-        "Effect_Thunder": [glow("#FFE45EB0")] + [
+        "Effect_Thunder": [glow("#FFE45E90", additive=False)] + [
             ps("Sparks", (BLADE, 0), OLD + "spark.sprite", rate=22, lifetime=[0.08, 0.2], speed=[1, 2.4], angle=360,
                shape="circle", radius=0.18, size=[0.05, 0.12], rotation=[0, 360], startColor="#FFFFFF",
                startColor2="#FFE45E", colorOverLifetime=["#FFFFFF", "#FFD16600"], additive=True),
-            ps("Bolts", (BLADE, 0), OLD + "bolt.sprite", rate=6, lifetime=[0.06, 0.12], speed=0, shape="circle",
+            ps("Bolts", (BLADE, 0), OLD + "bolt.sprite", rate=10, lifetime=[0.06, 0.12], speed=0, shape="circle",
                radius=0.16, size=[0.14, 0.22], rotation=[0, 360], startColor="#FFF8C4",
                colorOverLifetime=["#FFFFFF", "#FFFFFF80"], additive=True),
             trail(["#FFFFFFFF", "#FFE45EE0", "#F4A26100"], width=0.22)],
