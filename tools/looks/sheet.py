@@ -174,17 +174,18 @@ def skins_sheet(game, skins, weapons, out):
 
 
 def weapons_sheet(game, weapons, out_hand, out_pictures):
-    hand = [i for i, r in enumerate(weapons) if r["type"] in ("sword", "knife")]
+    # Darts and teleport knives are put in her hand too, as the shop previews them.
+    hand = list(range(len(weapons)))
     steps = ["wait 2.5"]
     for i in hand:
-        steps += ["wear weapon %d" % i, "wait 2.2", "screenshot " + game.shot("weapon_%d" % i)]
+        steps += ["wear weapon %d main" % i, "wait 2.2", "screenshot " + game.shot("weapon_%d" % i)]
     game.play(steps)
     cells = []
     for i in hand:
         cell = game.shot("cell_weapon_%d" % i)
         crop(game.shot("weapon_%d" % i), HAND, cell)
         cells.append((cell, "%s %s" % (weapons[i]["key"], weapons[i]["type"])))
-    montage(cells, 10, out_hand, "Weapons in her hand (hall stage)")
+    montage(cells, 12, out_hand, "Weapons in her hand (hall stage)")
     pictures_sheet(game, [r["UIImg"] for r in weapons], [r["key"] for r in weapons], 8, out_pictures,
                    "Weapon pictures (screens)")
 
