@@ -3,7 +3,7 @@
 # exists (the chapter grows as its levels land; a row whose template is missing is listed, and kest-bot
 # reports it when asked); otherwise LEVELS is kest-bot's --levels. Every level played must be won. The
 # number of levels goes to OUT/count for the replay. MAX_SECONDS is kest-bot's --max-seconds (default
-# 20).
+# 300).
 if(NOT MODE)
   set(MODE main)
 endif()
@@ -42,9 +42,11 @@ if(count EQUAL 0)
   message(FATAL_ERROR "no level to play in ${ASSETS}")
 endif()
 set(ENV{KEST_ASSETS} ${ASSETS})
-# Planning takes about a second a level; the cap ends a level the bot cannot win in bounded time.
+# Planning takes about a second a level (the narrowest, 25 and 55, several seconds in a release build
+# and up to a minute in a debug build on a busy machine); the cap only ends a level the bot cannot
+# win in bounded time, so it is wide enough that load never decides a result.
 if(NOT MAX_SECONDS)
-  set(MAX_SECONDS 20)
+  set(MAX_SECONDS 300)
 endif()
 execute_process(COMMAND ${BOT} --mode ${MODE} --levels ${levels} --jobs 2 --max-seconds ${MAX_SECONDS} --record ${OUT}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

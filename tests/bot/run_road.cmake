@@ -11,7 +11,7 @@ elseif(MODE STREQUAL "knife")
   set(s "_YWD")
 endif()
 if(NOT MAX_SECONDS)
-  set(MAX_SECONDS 20)
+  set(MAX_SECONDS 300)
 endif()
 set(ENV{KEST_ASSETS} ${ASSETS})
 execute_process(COMMAND ${BOT} --mode ${MODE} --levels 1-3 --through-ui --jobs 2 --max-seconds ${MAX_SECONDS} --record ${OUT}

@@ -67,7 +67,13 @@ std::string OverContinueButton(BotGame& game, kest::GameMode mode)
                        : mode == kest::GameMode::YWDmode ? kest::ui_paths::UIOver_YWD
                                                          : kest::ui_paths::UIOver;
     auto* over = OpenScreen<kest::UIOver>(game, path);
-    return over ? ActivePath(over->btnContinue.Get()) : "";
+    if (!over) return "";
+    if (std::string continuePath = ActivePath(over->btnContinue.Get()); !continuePath.empty())
+        return continuePath;
+    // When the dart mode opens the screen offers it, and staying in the main mode is its other button.
+    for (ke::Button* b : over->gameObject()->GetComponentsInChildren<ke::Button>())
+        if (b->gameObject()->name() == "Btn_Continue") return ActivePath(b);
+    return "";
 }
 
 /// The close button of an advert on screen while it is active, else "".

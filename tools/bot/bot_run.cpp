@@ -113,26 +113,32 @@ void PlayShot(BotGame& game, const LevelStart& start, const Shot& shot, const Ru
     int64_t lastChange = game.frame();
     kest::UIOver* over = nullptr;
     const std::string levelText = "LEVEL " + std::to_string(start.level);
+    auto screenshot = [&]
+    {
+        if (options.screenshotDir.empty() || !r.screenshot.empty()) return;
+        r.screenshot = LevelFile(options.screenshotDir, start.level, "png");
+        std::error_code ec;
+        fs::create_directories(options.screenshotDir, ec);
+        if (!game.Screenshot(r.screenshot, why))
+        {
+            r.screenshot.clear();
+            r.outputFailed = true;
+            r.why = why;
+        }
+    };
     for (;;)
     {
         if (decided < 0 && watch.Decided()) decided = game.frame();
-        if (decided >= 0 && !options.screenshotDir.empty() && r.screenshot.empty() &&
-            game.frame() >= decided + 6)
-        {
-            // A few frames after the decision: the slowed finishing blow, or her fall.
-            r.screenshot = LevelFile(options.screenshotDir, start.level, "png");
-            std::error_code ec;
-            fs::create_directories(options.screenshotDir, ec);
-            if (!game.Screenshot(r.screenshot, why))
-            {
-                r.screenshot.clear();
-                r.outputFailed = true;
-                r.why = why;
-            }
-        }
-        // The over screen gives the verdict once it has started and shows its level.
+        // A few frames after the decision: the slowed finishing blow, or her fall.
+        if (decided >= 0 && game.frame() >= decided + 6) screenshot();
+        // The over screen gives the verdict once it has started and shows its level; a level whose
+        // screen comes sooner than those few frames is shown as it ends.
         over = game.status() == kest::GameStatus::OverLoading ? OverScreen(game) : nullptr;
-        if (over && over->started() && over->levelTex && over->levelTex->text == levelText) break;
+        if (over && over->started() && over->levelTex && over->levelTex->text == levelText)
+        {
+            screenshot();
+            break;
+        }
         Signature now = SignatureOf(game);
         if (now != last)
         {
@@ -192,6 +198,8 @@ LevelReport RunLevel(int level, Evaluator& evaluator, const RunOptions& options)
         return r;
     }
 
+    if (options.window && r.plan.found)
+        r.window = MeasureWindow(start, r.plan.shot, evaluator, options.plan.limits);
     // The real flight, in the instance that waited at the aim while the candidates played.
     PlayShot(game, start, r.plan.shot, options, r);
     if (r.verdict == Verdict::Lost)

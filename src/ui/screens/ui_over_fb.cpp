@@ -5,6 +5,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/event_dispatch.h"
 #include "framework/text_format.h"
@@ -94,6 +95,7 @@ ke::Routine UIOver_FB::IEOver()
     co_await ke::Seconds(0.5);
     if (s == 1 || s == 2)
     {
+        RetryAboveClaim();
         ShowGroup(0, true);
         ShowGroup(1, true);
     }
@@ -107,6 +109,20 @@ ke::Routine UIOver_FB::IEOver()
     co_await ke::Seconds(1);
     if (s != 0)
         if (ke::Button* b = btnContinue.Get()) b->gameObject()->SetActive(true);
+}
+
+void UIOver_FB::RetryAboveClaim()
+{
+    // RETRY's own row is where NEXT comes a second later; NEXT would cover it.
+    ke::GameObject* retry = activObjs.size() > 1 ? activObjs[0].Get() : nullptr;
+    ke::GameObject* claim = activObjs.size() > 1 ? activObjs[1].Get() : nullptr;
+    ke::Button* next = btnContinue.Get();
+    ke::RectTransform* r = retry ? ke::AsRect(retry->transform()) : nullptr;
+    ke::RectTransform* c = claim ? ke::AsRect(claim->transform()) : nullptr;
+    ke::RectTransform* n = next ? ke::AsRect(next->transform()) : nullptr;
+    if (!r || !c || !n) return;
+    const float row = c->anchoredPosition().y - n->anchoredPosition().y;
+    r->SetAnchoredPosition({r->anchoredPosition().x, c->anchoredPosition().y + row});
 }
 
 void UIOver_FB::OnBtnContinue()
@@ -180,6 +196,9 @@ void UIOver_FB::OnButtonClickCallBack(const std::string& name, ke::Button* butto
     else if (name == "BtnReset")
     {
         SendClickEvent("Click_Restart");
+        // A replay is of the level just played, even when its win has moved the current level on.
+        TaskCfg_FB& table = gm_->tables.taskCfg_FB;
+        table.SetCurrentTaskIndex_FB(table.PlayedTaskIndex_FB());
         EventDispatch::Dispatch<bool>(EventConst::EndLevel_FB, isLose);
         DeactivateOverCam();
         Close();

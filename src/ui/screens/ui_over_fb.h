@@ -34,6 +34,8 @@ protected:
 private:
     static KestTaskMgr_FB* TaskMgr_FB();
     static KestPlayer_FB* Hero_FB();
+    /// A win with darts used offers RETRY beside NEXT: RETRY moves up a row, above CLAIM x3.
+    void RetryAboveClaim();
 };
 
 } // namespace kest

@@ -1,14 +1,16 @@
 // The dart mode's screens around its levels: the hall's dart page locked, unlocked on the main over
 // screen at the end of its progress and presented in the hall, then played from its start button; and
 // the level list of the shipped dart levels, two cards of sixteen with stars, locks and the current
-// level.
+// level; the over screen after a win with darts used.
 #include "dart_fixture.h"
 #include "data/stored.h"
 #include "data/stored_keys.h"
 #include "engine/core/scene.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_query.h"
 #include "screens_fixture.h"
 #include "tasks/kest_task_mgr_fb.h"
+#include "ui/screens/ui_over_fb.h"
 #include "ui/screens/ui_task.h"
 
 namespace kst
@@ -107,6 +109,40 @@ TEST_F(DartListTest, ShowsTwoCardsOfSixteenWithStarsLocksAndTheCurrentLevel)
     EXPECT_EQ(t.PlayedTaskIndex_FB(), 16);
     EXPECT_EQ(t.BiggestLevel_FB(), 17) << "an earlier level keeps the furthest";
     EXPECT_TRUE(AwaitAim(6));
+}
+
+class DartOverTest : public klt::DartTest
+{
+protected:
+    /// Why a click on the active object `name` cannot land ("" when it can).
+    std::string Blocked(std::string_view name)
+    {
+        ke::ClickPoint p;
+        std::string why;
+        return ke::FindClickPoint(h.game(), name, false, p, why) ? "" : why;
+    }
+};
+
+TEST_F(DartOverTest, AWinWithDartsUsedOffersRetryClaimAndNextEachWhereItTakesATouch)
+{
+    Boot();
+    StartDartAndAim(klt::kTwo);
+    ThrowAt(0); // the enemy straight across
+    ASSERT_TRUE(RunUntil([this] { return mgrFB()->LivingEnemyCount() == 1; }, 2));
+    ASSERT_TRUE(AwaitAim(7));
+    ThrowAt(36); // up at the shelf: won with one dart left, two stars
+    ASSERT_TRUE(RunUntil([this] { return Reached(GameStatus::OverLoading_FB); }, 6));
+    h.RunSeconds(2.5); // the stars pop in, then the buttons come
+    EXPECT_TRUE(ui.IsActive("UIOver_FB(Clone)/Panel/BtnContinue"));
+    for (const char* button : {"BtnReset", "BtnTriCoin", "BtnContinue"})
+        EXPECT_EQ(Blocked(button), "") << button;
+    // RETRY plays the level just won again (its win has already moved the current level on).
+    states.clear();
+    ASSERT_TRUE(ui.Click("BtnReset"));
+    ASSERT_TRUE(RunUntil([this] { return Reached(GameStatus::Loading_FB); }, 5));
+    EXPECT_EQ(tableFB().PlayedTaskIndex_FB(), klt::kTwo - 1);
+    EXPECT_EQ(tableFB().BiggestLevel_FB(), klt::kTwo) << "the furthest level stays";
+    EXPECT_EQ(tableFB().taskStructs_FB[klt::kTwo - 1].startCount(), 2);
 }
 
 } // namespace
