@@ -96,6 +96,8 @@ TEST_F(KnifeHero, AKnifeRestingInsideTwoFieldsChainsBothNearestFirst)
     ASSERT_TRUE(RunUntil([this] { return Reached(GameStatus::OverLoading_YWD); }, 5));
     EXPECT_EQ(tableYWD().curStarCount_YWD, 1);
     EXPECT_EQ(mgrYWD()->killNumInThisLevel, 2);
+    // Her dashes end above the floor: she comes down onto it.
+    EXPECT_NEAR(heroYWD()->transform()->position().y, -2.8f, 0.1f);
 }
 
 TEST_F(KnifeHero, AWastedLastKnifeLetsTheGuardsKillHerAndTheLevelIsLost)
