@@ -1,7 +1,8 @@
 // Knife-mode enemies and guards in the knife fixture levels: her entry into an enemy's field puts it on
 // her list and stops it; her entry into a guard's field makes it turn to her and throw 0.1 s later, and
 // only the first dart to arrive kills her; a guard faces her from the side she is on; a hazard kills
-// guards without a kill counted, and a dead guard attacks nobody; with only guards left the level is won.
+// guards without a kill counted, and a dead guard attacks nobody; with only guards left the level is won;
+// the knife mode's differences in the death shows of her kills.
 #include <gtest/gtest.h>
 
 #include "enemies/kest_enemy_guard_ywd.h"
@@ -9,6 +10,7 @@
 #include "enemies/kest_fei_biao_ywd.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
+#include "engine/render/sprite_renderer.h"
 #include "framework/event_const.h"
 #include "framework/event_dispatch.h"
 #include "hero/kest_player_ywd.h"
@@ -137,6 +139,42 @@ TEST_F(KnifeEnemy, WithOnlyGuardsLeftTheLevelIsWon)
     EXPECT_EQ(knifeScreen(), nullptr) << "the knife screen of a decided level closes";
     ASSERT_TRUE(RunUntil([this] { return Reached(GameStatus::OverLoading_YWD); }, 4));
     EXPECT_EQ(tableYWD().curStarCount_YWD, 2) << "one star and the knife left";
+}
+
+// Her kill with stone equipped turns the model at once and shows the stone at 1.5 s; with poison the held
+// dart goes; the blood's trail goes to the knife level's root.
+TEST_F(KnifeEnemy, HerKillsShowTheKnifeModesStonePoisonAndBlood)
+{
+    Boot();
+    StartKnifeAndAim(kOne);
+    gm().tables.weaponEffectCfg.SetCurrentWeaponEffectIndex(4); // stone
+    KestEnemy_YWD* e = enemy(0);
+    ASSERT_NE(e, nullptr);
+    e->OnDead(true, DieType::None, 0, 0);
+    EXPECT_TRUE(e->skinRenderer->activeSelf()) << "the skin itself turns to stone";
+    EXPECT_FALSE(e->fbSprite->activeSelf());
+    h.RunSeconds(1.4);
+    EXPECT_TRUE(e->skinRenderer->activeSelf());
+    EXPECT_FALSE(e->stoneSprite->gameObject()->activeSelf());
+    h.RunSeconds(0.2);
+    EXPECT_FALSE(e->skinRenderer->activeSelf());
+    EXPECT_TRUE(e->stoneSprite->gameObject()->activeSelf()) << "the stone corpse at 1.5 s";
+
+    StartKnifeAndAim(kOne);
+    gm().tables.weaponEffectCfg.SetCurrentWeaponEffectIndex(8); // poison
+    e = enemy(0);
+    e->OnDead(true, DieType::None, 0, 0);
+    EXPECT_FALSE(e->fbSprite->activeSelf());
+
+    StartKnifeAndAim(kOne);
+    gm().tables.weaponEffectCfg.SetCurrentWeaponEffectIndex(5); // blood
+    e = enemy(0);
+    e->OnDead(true, DieType::None, 0, 0);
+    h.RunSeconds(0.25);
+    int trails = 0;
+    for (ke::Transform* t : mgrYWD()->transform()->children())
+        if (t->gameObject()->name() == "Effect_jian02_xue_T(Clone)") ++trails;
+    EXPECT_EQ(trails, 1);
 }
 
 } // namespace klt
