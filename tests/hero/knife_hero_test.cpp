@@ -219,6 +219,21 @@ TEST_F(KnifeHero, ADecidedLevelStaysDecided)
     EXPECT_EQ(tableYWD().curStarCount_YWD, 1);
 }
 
+TEST_F(KnifeHero, TheHudsReplayAfterAWinReplaysTheLevelInPlay)
+{
+    Boot();
+    StartKnifeAndAim(kOne);
+    Pull(kOntoTheEnemy, kOntoTheEnemy);
+    ASSERT_TRUE(RunUntil([this] { return mgrYWD()->isWon(); }, 5));
+    EXPECT_EQ(tableYWD().CurrentTaskIndex_YWD(), 1) << "the win moved the current level on";
+    states.clear();
+    ASSERT_TRUE(ui.Click("BtnReset"));
+    EXPECT_FLOAT_EQ(h.time().timeScale, 1) << "the replay ends the slow motion";
+    ASSERT_TRUE(Reached(GameStatus::Loading_YWD));
+    EXPECT_EQ(tableYWD().PlayedTaskIndex_YWD(), 0) << "the level in play again, not the next one";
+    EXPECT_TRUE(AwaitAim(6));
+}
+
 // The strike chain's choice, on lists laid out by hand on the two-enemy level (enemy 0 at x 2.5,
 // enemy 1 at x 1.5, each reaching 1.7): the scan keeps the last of the nearest and drops every
 // candidate it passed over on the way; the absent and the dead are skipped.
