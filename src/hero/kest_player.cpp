@@ -192,10 +192,7 @@ void KestPlayer::OpenDragScreen()
 void KestPlayer::PlayerAppear()
 {
     if (PlayerIn == TransitionKest::Smoke) OpenDragScreen();
-    GameTables& tables = gm_->tables;
-    skin = tables.skinCfg.CreatCurrentSkin<KestSkin>(tables.weaponCfg.CurrentWeaponType(),
-                                                     transform()->Find("Skin"));
-    if (KestSkin* s = skin.Get()) s->transform()->SetLocalScale(s->transform()->localScale() * 1.3f);
+    MakeSkin();
 
     stateMachine = std::make_unique<PlayerMachine>();
     stateMachine->AddState(std::make_unique<KestPlayerStatus>(PlayerStatus::None, this));
@@ -219,6 +216,27 @@ void KestPlayer::PlayerAppear()
         c->sharedMaterial()->SetFriction(userCfg().FrictPower);
     }
     MonoBehavierEx::Wait(this, 1.0f, [this] { FillTargetPoints(); });
+}
+
+void KestPlayer::MakeSkin()
+{
+    GameTables& tables = gm_->tables;
+    skin = tables.skinCfg.CreatCurrentSkin<KestSkin>(tables.weaponCfg.CurrentWeaponType(),
+                                                     transform()->Find("Skin"));
+    if (KestSkin* s = skin.Get()) s->transform()->SetLocalScale(s->transform()->localScale() * 1.3f);
+}
+
+void KestPlayer::RefreshSkin()
+{
+    if (!gm_) return;
+    KestSkin* old = skin.Get();
+    const bool shown = !old || old->gameObject()->activeSelf();
+    if (old) scene().Destroy(old->gameObject());
+    MakeSkin();
+    KestSkin* s = skin.Get();
+    if (!s) return;
+    s->gameObject()->SetActive(shown);
+    if (s->trailRenderer) s->trailRenderer->sortingOrder = 200;
 }
 
 void KestPlayer::FillTargetPoints()
