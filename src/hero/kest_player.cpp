@@ -229,13 +229,19 @@ void KestPlayer::MakeSkin()
 void KestPlayer::RefreshSkin()
 {
     if (!gm_) return;
-    KestSkin* old = skin.Get();
-    const bool shown = !old || old->gameObject()->activeSelf();
-    if (old) scene().Destroy(old->gameObject());
+    ke::Ref<KestSkin> old = skin;
     MakeSkin();
     KestSkin* s = skin.Get();
-    if (!s) return;
-    s->gameObject()->SetActive(shown);
+    if (!s)
+    {
+        skin = old; // the new body did not load (said by the loader): she keeps the one she wears
+        return;
+    }
+    if (KestSkin* o = old.Get())
+    {
+        s->gameObject()->SetActive(o->gameObject()->activeSelf());
+        scene().Destroy(o->gameObject());
+    }
     if (s->trailRenderer) s->trailRenderer->sortingOrder = 200;
 }
 

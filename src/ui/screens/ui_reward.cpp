@@ -160,9 +160,10 @@ void UIReward::Start()
     const bool gold = featured_.kind == FeaturedPrize::Kind::Gold;
     if (ke::Image* img = bestRewardShowImg.Get())
     {
-        img->SetEnabled(!gold);
         if (!gold && gm.Assets->Exists(featured_.picture))
             img->sprite = gm.Assets->Load<ke::Sprite>(featured_.picture);
+        // A picture not drawn yet shows nothing rather than a blank plate.
+        img->SetEnabled(!gold && img->sprite);
         img->preserveAspect = true;
     }
     if (ke::GameObject* g = bestRewardGold.Get()) g->SetActive(gold);
@@ -291,6 +292,7 @@ void UIReward::GrantFeatured(int c)
         fx->transform()->SetAsFirstSibling();
     }
     if (gm.Assets->Exists(featured_.picture)) img->sprite = gm.Assets->Load<ke::Sprite>(featured_.picture);
+    img->SetEnabled(bool(img->sprite));
     img->preserveAspect = true;
     if (KestTaskReward* r = taskReward.Get())
         if (KestPlayer* hero = r->player.Get()) hero->RefreshSkin();

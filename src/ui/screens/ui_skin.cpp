@@ -2,6 +2,7 @@
 
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tweens.h"
 #include "framework/text_format.h"
@@ -226,6 +227,19 @@ void UISkin::RefreshContent(const std::string& str)
                 item->Init(Picture(row.UIImgBlack));
         }
     }
+    FitContent();
+}
+
+void UISkin::FitContent()
+{
+    auto* rt = content ? ke::AsRect(content.Get()) : nullptr;
+    auto* grid = content ? content->GetComponent<ke::GridLayoutGroup>() : nullptr;
+    if (!rt || !grid) return;
+    int columns = 0, rows = 0, perAxis = 0;
+    grid->CellCounts(content->childCount(), columns, rows, perAxis);
+    const float h = grid->padding.vertical() + float(rows) * grid->cellSize.y + float(std::max(rows - 1, 0)) * grid->spacing.y;
+    rt->SetSizeDelta({rt->sizeDelta().x, h});
+    rt->SetAnchoredPosition({rt->anchoredPosition().x, 0});
 }
 
 std::vector<UISkinItem*> UISkin::Items() const

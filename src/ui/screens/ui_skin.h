@@ -87,6 +87,8 @@ private:
     UISkinItem* MakeItem(const char* path);
     ke::SpriteHandle Picture(const std::string& path);
     void ChooseTab(int index);
+    /// The list is as tall as its rows, from the top of the view.
+    void FitContent();
 
     ke::Ref<IGameMain> gm_;
 };
