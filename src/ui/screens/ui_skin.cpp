@@ -237,7 +237,8 @@ void UISkin::FitContent()
     if (!rt || !grid) return;
     int columns = 0, rows = 0, perAxis = 0;
     grid->CellCounts(content->childCount(), columns, rows, perAxis);
-    const float h = grid->padding.vertical() + float(rows) * grid->cellSize.y + float(std::max(rows - 1, 0)) * grid->spacing.y;
+    const float h = grid->padding.vertical() + float(rows) * grid->cellSize.y +
+                    float(std::max(rows - 1, 0)) * grid->spacing.y;
     rt->SetSizeDelta({rt->sizeDelta().x, h});
     rt->SetAnchoredPosition({rt->anchoredPosition().x, 0});
 }
