@@ -16,6 +16,7 @@
 #include "ui/screens/ui_over.h"
 
 #include "bot_events.h"
+#include "bot_screens.h"
 
 namespace kbot
 {
@@ -124,6 +125,18 @@ void PlayShot(BotGame& game, const LevelStart& start, const Shot& shot, const Ru
                 r.outputFailed = true;
                 r.why = why;
             }
+        }
+        // The effect trial comes before the over screen: it is answered as a player would.
+        if (game.status() == kest::GameStatus::OverLoading)
+        {
+            bool pressed = false;
+            if (!AnswerRewardScreen(game, pressed, why))
+            {
+                r.verdict = Verdict::Failed;
+                r.why = why;
+                return;
+            }
+            if (pressed) lastChange = game.frame();
         }
         // The over screen gives the verdict once it has started and shows its level.
         over = game.status() == kest::GameStatus::OverLoading ? OverScreen(game) : nullptr;
