@@ -227,7 +227,7 @@ std::string RoadLines(const RoadReport& road)
     std::string unlocked;
     for (const std::string& u : road.unlocked) unlocked += (unlocked.empty() ? "" : ", ") + u;
     return s + "\nstates: " + StatesText(road.states) + "\nscreens: " + (screens.empty() ? "none" : screens) +
-           "\ngold: " + std::to_string(road.gold) + "; owned: " + unlocked;
+           "\ngold: " + std::to_string(road.gold) + "\nowned: " + unlocked;
 }
 
 std::string ReportJson(const BotCommandLine& cl, int jobs, const std::vector<LevelReport>& reports,
