@@ -152,9 +152,12 @@ ke::SpriteHandle UISkin::Picture(const std::string& path)
     return !path.empty() && g.Assets->Exists(path) ? g.Assets->Load<ke::Sprite>(path) : ke::SpriteHandle{};
 }
 
-UISkinItem* UISkin::MakeItem(const char* path)
+UISkinItem* UISkin::MakeItem(const char* path, const char* kind, size_t row)
 {
     ke::GameObject* go = gm().CreateGameObjectPath(path, content.Get());
+    if (go)
+        go->SetName(
+            ke::Str(kind, "Item_", row)); // "WeaponItem_3": scripts and tests find an entry by its row
     UISkinItem* item = go ? go->GetComponent<UISkinItem>() : nullptr;
     if (!item)
     {
@@ -178,7 +181,7 @@ void UISkin::RefreshContent(const std::string& str)
         for (size_t i = 0; i < t.skinCfg.SkinStructs.size(); ++i)
         {
             const SkinCfg::SkinStruct& row = t.skinCfg.SkinStructs[i];
-            UISkinItem* item = MakeItem(kSkinItemPath);
+            UISkinItem* item = MakeItem(kSkinItemPath, "Skin", i);
             if (!item) continue;
             if (row.isUnLock())
                 item->Init(Picture(row.UIImg), int(i), int(i) == t.skinCfg.CurrentSkinIndex(), this,
@@ -197,7 +200,7 @@ void UISkin::RefreshContent(const std::string& str)
                               : mode == GameMode::Main || mode == GameMode::YWDmode ? mainHand
                                                                                     : true;
             if (!fits) continue;
-            UISkinItem* item = MakeItem(kSkinItemWeaponPath);
+            UISkinItem* item = MakeItem(kSkinItemWeaponPath, "Weapon", i);
             if (!item) continue;
             if (row.isUnLock())
                 item->Init(Picture(row.UIImg), int(i), int(i) == t.weaponCfg.CurrentWeaponSkinIndex(), this,
@@ -217,7 +220,7 @@ void UISkin::RefreshContent(const std::string& str)
                                   ? row.type == WeaponEffectType::Classic_Effect
                                   : true;
             if (!fits) continue;
-            UISkinItem* item = MakeItem(kSkinItemEffectPath);
+            UISkinItem* item = MakeItem(kSkinItemEffectPath, "Effect", i);
             if (!item) continue;
             if (row.isUnLock())
                 item->Init(Picture(row.UIImg), int(i), int(i) == t.weaponEffectCfg.CurrentWeaponEffectIndex(),

@@ -84,7 +84,7 @@ public:
     IGameMain& gm() { return *gm_.Get(); }
 
 private:
-    UISkinItem* MakeItem(const char* path);
+    UISkinItem* MakeItem(const char* path, const char* kind, size_t row);
     ke::SpriteHandle Picture(const std::string& path);
     void ChooseTab(int index);
     /// The list is as tall as its rows, from the top of the view.
