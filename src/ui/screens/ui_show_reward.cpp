@@ -15,6 +15,7 @@ void UIShowReward::Init(ke::SpriteHandle sprite, const std::string& titleText)
     {
         img->sprite = std::move(sprite);
         img->preserveAspect = true;
+        img->SetEnabled(bool(img->sprite));
     }
     if (ke::Text* t = title.Get()) t->text = titleText;
     IGameMain* gm = IGameMain::Ins();

@@ -21,7 +21,11 @@ namespace tw = ke::tween;
 void UISkinItem::Init(ke::SpriteHandle sprite, int num, bool isChoose, UISkin* skin, SkinEnum sEnum,
                       bool isOther, bool isOtherChoose)
 {
-    if (ke::Image* r = role.Get()) r->sprite = std::move(sprite);
+    if (ke::Image* r = role.Get())
+    {
+        r->sprite = std::move(sprite);
+        r->SetEnabled(bool(r->sprite));
+    }
     uISkin = skin;
     number = num;
     skinEnum = sEnum;
@@ -48,7 +52,9 @@ void UISkinItem::Init(ke::SpriteHandle sprite)
     {
         r->sprite = std::move(sprite);
         r->color = ke::Color(0, 0, 0, 1);
+        r->SetEnabled(bool(r->sprite));
     }
+    if (ke::Transform* lock = transform()->Find("Lock")) lock->gameObject()->SetActive(true);
 }
 
 void UISkinItem::SetChoose(bool isChoose)

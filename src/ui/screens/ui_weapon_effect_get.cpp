@@ -99,6 +99,7 @@ void UIWeaponEffectGet::Init(bool isTryMode)
             img->sprite = gm.Assets->Load<ke::Sprite>(row.UIImg);
             img->SetNativeSize();
         }
+        img->SetEnabled(bool(img->sprite));
         if (ke::GameObject* light = gm.CreateGameObjectPath(kShowRewardLight, img->transform()))
             light->transform()->SetLocalScale({1, 1, 1});
     }

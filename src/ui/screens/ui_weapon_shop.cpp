@@ -39,6 +39,7 @@ void UIWeaponItem::Init(int index, UIWeaponShop* shop, int weaponIndex, int tmpL
     {
         img->sprite = std::move(sprite);
         img->preserveAspect = true;
+        img->SetEnabled(bool(img->sprite)); // a picture not drawn yet shows nothing, not a blank plate
         img->gameObject()->SetActive(true);
     }
     if (ke::Button* b = buyButton.Get())
@@ -47,6 +48,9 @@ void UIWeaponItem::Init(int index, UIWeaponShop* shop, int weaponIndex, int tmpL
         b->spriteState.pressedSprite = std::move(btnSpriteDown);
         b->spriteState.disabledSprite = {};
         if (ke::Image* look = b->image()) look->sprite = std::move(btnSpriteUp);
+        // The button's badge says how it is paid.
+        if (ke::Transform* coin = b->transform()->Find("Coin")) coin->gameObject()->SetActive(!isAD);
+        if (ke::Transform* video = b->transform()->Find("Video")) video->gameObject()->SetActive(isAD);
         b->gameObject()->SetActive(true);
         b->onClick.AddListener([this] { OnBuyClick(); });
     }

@@ -41,6 +41,7 @@ void UIWeaponSolder::Init(WeaponCfg::SkinGoldSkinIndex* item, ke::GameObject* hu
         img->sprite = gm.Assets->Load<ke::Sprite>(w->UIImg);
         img->preserveAspect = true;
     }
+    if (ke::Image* img = showImg.Get()) img->SetEnabled(bool(img->sprite));
     if (ke::Button* b = AD.Get()) b->onClick.AddListener([this] { OnADClick(); });
     if (ke::Button* b = No.Get()) b->onClick.AddListener([this] { OnNoClick(); });
     CreateModel();
