@@ -158,6 +158,39 @@ TEST_F(PlayTest, ThePlanDoesNotDependOnTheNumberOfThreads)
     EXPECT_EQ(a.shot.angle, b.shot.angle);
     EXPECT_EQ(a.shot.power, b.shot.power);
     EXPECT_EQ(a.shot.delay, b.shot.delay);
+    EXPECT_EQ(a.candidates, b.candidates);
+    EXPECT_EQ(a.frames, b.frames);
+}
+
+/// The report without its wall-clock fields.
+nlohmann::json Untimed(nlohmann::json j)
+{
+    j.erase("wallSeconds");
+    for (nlohmann::json& level : j["levels"]) level.erase("planSeconds");
+    return j;
+}
+
+TEST_F(PlayTest, TheReportDoesNotDependOnTheNumberOfThreads)
+{
+    // Levels side by side, each with a batch that holds a win before its last shot (the bank, the
+    // perch, the darts): what workers played past the first win must not show.
+    const std::vector<int> levels = {kBank, kRaised, kPerch, kDarts, kLedge, 40};
+    kbot::BotCommandLine cl;
+    kbot::RunOptions o = FixtureRun();
+    std::vector<nlohmann::json> reports;
+    for (int jobs : {1, 4, 3})
+    {
+        kbot::Evaluator ev(jobs);
+        std::vector<int> order;
+        std::vector<kbot::LevelReport> r =
+            kbot::RunLevels(levels, ev, o, [&](const kbot::LevelReport& l) { order.push_back(l.level); });
+        EXPECT_EQ(order, levels) << jobs << " threads";
+        reports.push_back(Untimed(nlohmann::json::parse(kbot::ReportJson(cl, r, 1))));
+    }
+    ASSERT_EQ(reports[0]["won"], 5) << reports[0].dump(1);
+    EXPECT_GT(reports[0]["levels"][0]["candidates"], 1) << "the bank shot needs a search";
+    EXPECT_EQ(reports[0], reports[1]) << reports[0].dump(1) << "\n" << reports[1].dump(1);
+    EXPECT_EQ(reports[0], reports[2]) << reports[0].dump(1) << "\n" << reports[2].dump(1);
 }
 
 TEST_F(PlayTest, ARunWinsTheLevelOnItsOverScreenAndRecordsTheSteps)
@@ -216,7 +249,7 @@ TEST_F(PlayTest, AStuckRunReportsTheShotItPlayedAndWhatThePlanFound)
     EXPECT_EQ(r.shots, 1);
     ASSERT_TRUE(r.plan.found);
     kbot::BotCommandLine cl;
-    nlohmann::json j = nlohmann::json::parse(kbot::ReportJson(cl, 2, {r}, 1))["levels"][0];
+    nlohmann::json j = nlohmann::json::parse(kbot::ReportJson(cl, {r}, 1))["levels"][0];
     EXPECT_EQ(j["result"], "stuck");
     EXPECT_EQ(j["shot"]["angle"], r.plan.shot.angle);
     EXPECT_EQ(j["shot"]["power"], r.plan.shot.power);

@@ -230,8 +230,8 @@ std::string RoadLines(const RoadReport& road)
            "\ngold: " + std::to_string(road.gold) + "\nowned: " + unlocked;
 }
 
-std::string ReportJson(const BotCommandLine& cl, int jobs, const std::vector<LevelReport>& reports,
-                       double wallSeconds, const RoadReport* road)
+std::string ReportJson(const BotCommandLine& cl, const std::vector<LevelReport>& reports, double wallSeconds,
+                       const RoadReport* road)
 {
     auto names = [](const std::vector<kest::GameStatus>& states)
     {
@@ -282,8 +282,11 @@ std::string ReportJson(const BotCommandLine& cl, int jobs, const std::vector<Lev
         if (road) j["states"] = names(r.states);
         levels.push_back(j);
     }
-    nlohmann::json out = {{"mode", cl.mode},           {"seed", cl.seed}, {"jobs", jobs},
-                          {"levels", levels},          {"won", won},      {"lost", int(reports.size()) - won},
+    nlohmann::json out = {{"mode", cl.mode},
+                          {"seed", cl.seed},
+                          {"levels", levels},
+                          {"won", won},
+                          {"lost", int(reports.size()) - won},
                           {"wallSeconds", wallSeconds}};
     if (road)
     {

@@ -3,6 +3,7 @@
 #include "bot_model.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -117,7 +118,7 @@ std::vector<Shot> ArcsThrough(const LevelStart& start, ke::Vec2 target, const st
 
 Evaluator::Evaluator(int jobs)
 {
-    for (int i = 0; i < std::max(1, jobs); ++i) threads_.emplace_back([this, i] { Work(i); });
+    for (int i = 0; i < std::max(1, jobs); ++i) threads_.emplace_back([this] { Work(); });
 }
 
 Evaluator::~Evaluator()
@@ -130,58 +131,65 @@ Evaluator::~Evaluator()
     for (std::thread& t : threads_) t.join();
 }
 
+void Evaluator::Submit(Task& task)
+{
+    if (task.n == 0) return;
+    task.grain = std::max<size_t>(1, task.grain);
+    task.chunks = (task.n + task.grain - 1) / task.grain;
+    std::unique_lock<std::mutex> lock(mutex_);
+    queue_.push_back(&task);
+    wake_.notify_all();
+    task.done.wait(lock, [&] { return task.chunks == 0; });
+}
+
+void Evaluator::ForEach(size_t n, size_t grain, const std::function<void(size_t)>& fn)
+{
+    Task task;
+    task.n = n;
+    task.grain = grain;
+    task.fn = [&fn](size_t i, const std::shared_ptr<ke::AssetPool>&) { fn(i); };
+    Submit(task);
+}
+
 std::vector<Evaluator::Result> Evaluator::Run(const LevelStart& start, const std::vector<Shot>& batch,
                                               const Limits& limits)
 {
     std::vector<Result> results(batch.size());
-    if (batch.empty()) return results;
-    std::unique_lock<std::mutex> lock(mutex_);
-    start_ = &start;
-    batch_ = &batch;
-    limits_ = limits;
-    results_ = &results;
-    next_ = 0;
-    firstWin_ = batch.size();
-    busy_ = int(threads_.size());
-    ++generation_;
-    wake_.notify_all();
-    done_.wait(lock, [this] { return busy_ == 0; });
-    batch_ = nullptr;
+    std::atomic<size_t> firstWin{batch.size()};
+    Task task;
+    task.n = batch.size();
+    task.fn = [&](size_t i, const std::shared_ptr<ke::AssetPool>& pool)
+    {
+        if (i > firstWin) return; // past a win already found: left out below
+        results[i].outcome = Simulate(start, batch[i], limits, pool);
+        if (results[i].outcome.won)
+            for (size_t w = firstWin; i < w && !firstWin.compare_exchange_weak(w, i);)
+            {
+            }
+    };
+    Submit(task);
+    for (size_t i = firstWin + 1; i < results.size(); ++i) results[i] = {{}, true};
     return results;
 }
 
-void Evaluator::Work(int)
+void Evaluator::Work()
 {
     // Each thread keeps the assets its instances loaded: every candidate is a fresh instance, but
     // the files are read once per thread.
     auto pool = std::make_shared<ke::AssetPool>();
-    uint64_t seen = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
     for (;;)
     {
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
-            if (quit_) return;
-            seen = generation_;
-        }
-        for (;;)
-        {
-            size_t i = next_++;
-            if (i >= batch_->size()) break;
-            Result& r = (*results_)[i];
-            if (i > firstWin_)
-            {
-                r.skipped = true;
-                continue;
-            }
-            r.outcome = Simulate(*start_, (*batch_)[i], limits_, pool);
-            if (r.outcome.won)
-                for (size_t w = firstWin_; i < w && !firstWin_.compare_exchange_weak(w, i);)
-                {
-                }
-        }
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (--busy_ == 0) done_.notify_all();
+        wake_.wait(lock, [&] { return quit_ || !queue_.empty(); });
+        if (quit_) return;
+        Task& task = *queue_.front();
+        const size_t from = task.next, to = std::min(task.n, from + task.grain);
+        task.next = to;
+        if (to == task.n) queue_.pop_front();
+        lock.unlock();
+        for (size_t i = from; i < to; ++i) task.fn(i, pool);
+        lock.lock();
+        if (--task.chunks == 0) task.done.notify_all();
     }
 }
 
@@ -312,12 +320,21 @@ private:
         };
         std::vector<Ranked> all;
         const float pmax = start_.tuning.distanceMax;
+        std::vector<Shot> shots;
         auto consider = [&](Shot s)
         {
             s.angle = Wrap(s.angle);
             s.power = std::clamp(s.power, 0.05f, pmax);
-            Forecast f = Predict(start_, s);
-            if (f.kills > 0 || f.miss < 2) all.push_back({s, f});
+            shots.push_back(s);
+        };
+        // The forecasts of the shots considered so far, kept in the order they were considered.
+        auto forecast = [&]
+        {
+            std::vector<Forecast> f(shots.size());
+            ev_.ForEach(shots.size(), 128, [&](size_t i) { f[i] = Predict(start_, shots[i]); });
+            for (size_t i = 0; i < shots.size(); ++i)
+                if (f[i].kills > 0 || f[i].miss < 2) all.push_back({shots[i], f[i]});
+            shots.clear();
         };
         auto best = [&](size_t n, float apart, float powerApart)
         {
@@ -346,11 +363,13 @@ private:
         for (int delay : delays)
             for (int a = 0; a < 360; a += 2)
                 for (int k = 4; k <= 40; k += 2) consider({float(a), pmax * float(k) / 40.0f, delay});
+        forecast();
         for (const Shot& c : best(48, 4, 0.15f * pmax))
             for (int i = -3; i <= 3; ++i)
                 for (int j = -3; j <= 3; ++j)
                     if (i || j)
                         consider({c.angle + 0.5f * float(i), c.power + pmax * 0.025f * float(j), c.delay});
+        forecast();
         return best(count, 3, 0.1f * pmax);
     }
 

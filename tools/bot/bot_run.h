@@ -4,6 +4,7 @@
 // for `kest --script`, and a picture taken at the decisive moment.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,15 @@ struct LevelReport
 
 /// Plays main-mode `level` with candidates on `evaluator`'s threads.
 LevelReport RunLevel(int level, Evaluator& evaluator, const RunOptions& options);
+
+/// Plays each of `levels` as RunLevel does, as many side by side as the evaluator has threads (each
+/// level is its own instance with its own seed, so a report does not depend on what else runs; with an
+/// events file, one at a time, so that the file lists the levels' events in order). The
+/// reports come back in the order of `levels`; `done`, when given, gets each one in that order as soon
+/// as it and every level before it are finished.
+std::vector<LevelReport> RunLevels(const std::vector<int>& levels, Evaluator& evaluator,
+                                   const RunOptions& options,
+                                   const std::function<void(const LevelReport&)>& done = {});
 
 /// Fires `shot` in `game` (which stands at `start`) and plays on until the over screen gives its
 /// verdict or the watchdog gives up; fills the verdict, stars, shots, game seconds, wall contact and

@@ -56,18 +56,16 @@ int main(int argc, char** argv)
         }
     }
     else
-        for (int level : cl.levels)
-        {
-            reports.push_back(kbot::RunLevel(level, evaluator, options));
-            if (!cl.json)
-            {
-                std::printf("%s\n", kbot::ReportLine(reports.back()).c_str());
-                std::fflush(stdout);
-            }
-        }
+        reports = kbot::RunLevels(cl.levels, evaluator, options,
+                                  [&](const kbot::LevelReport& r)
+                                  {
+                                      if (cl.json) return;
+                                      std::printf("%s\n", kbot::ReportLine(r).c_str());
+                                      std::fflush(stdout);
+                                  });
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (cl.json)
-        std::fputs(kbot::ReportJson(cl, jobs, reports, wall, cl.throughUi ? &road : nullptr).c_str(), stdout);
+        std::fputs(kbot::ReportJson(cl, reports, wall, cl.throughUi ? &road : nullptr).c_str(), stdout);
     else
         std::printf("%s\n", kbot::SummaryLine(reports).c_str());
     for (const kbot::LevelReport& r : reports)

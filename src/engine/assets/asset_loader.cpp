@@ -77,6 +77,7 @@ std::optional<fs::path> AssetLoader::Resolve(std::string_view resourcePath, std:
         if (error) *error = Str("asset path '", resourcePath, "' ", why);
         return std::nullopt;
     };
+    if (auto it = resolved_.find(resourcePath); it != resolved_.end()) return it->second;
     if (resourcePath.empty()) return fail("is empty");
     if (resourcePath.find('\0') != std::string_view::npos) return fail("contains a NUL byte");
     fs::path rel(resourcePath);
@@ -91,7 +92,7 @@ std::optional<fs::path> AssetLoader::Resolve(std::string_view resourcePath, std:
         // A link inside a root may not lead out of it.
         if (!Inside(root, full)) return fail("leaves the asset folder");
         std::error_code ec;
-        if (fs::exists(full, ec)) return full;
+        if (fs::exists(full, ec)) return resolved_.emplace(std::string(resourcePath), full).first->second;
     }
     return roots_.front() / rel;
 }
@@ -113,10 +114,17 @@ std::optional<std::string> AssetLoader::ReadFileText(std::string_view resourcePa
 {
     auto p = Resolve(resourcePath, error);
     if (!p) return std::nullopt;
-    std::ifstream in(*p, std::ios::binary);
+    return ReadResolved(*p, resourcePath, error);
+}
+
+std::optional<std::string> AssetLoader::ReadResolved(const fs::path& file, std::string_view resourcePath,
+                                                     std::string* error)
+{
+    std::ifstream in(file, std::ios::binary);
     if (!in)
     {
-        if (error) *error = Str(p->string(), ": missing or unreadable (resource path '", resourcePath, "')");
+        if (error)
+            *error = Str(file.string(), ": missing or unreadable (resource path '", resourcePath, "')");
         return std::nullopt;
     }
     std::ostringstream s;
@@ -171,6 +179,7 @@ AssetLoader::Loaded AssetLoader::LoadRaw(std::type_index type, std::string_view 
         if (error.empty()) error = Str(file->string(), ": could not be loaded");
         return {};
     }
+    p = WithCompanions(path, std::move(p));
     cache_[key] = p;
     if (pool_) pool_->held_[key] = p;
     return p;
@@ -181,11 +190,17 @@ AssetLoader::Loaded AssetLoader::LoadRaw(std::type_index type, std::string_view 
 void AssetLoader::StartAsync(std::string_view resourcePath, std::function<void(FileRead&)> finish)
 {
     std::string path(resourcePath);
+    // Resolved here: resolving fills a cache that only this thread may touch.
+    std::string resolveError;
+    std::optional<fs::path> file = Resolve(path, &resolveError);
     auto read = std::async(std::launch::async,
-                           [this, path]
+                           [path, file, resolveError]
                            {
                                FileRead r;
-                               r.text = ReadFileText(path, &r.error);
+                               if (file)
+                                   r.text = ReadResolved(*file, path, &r.error);
+                               else
+                                   r.error = resolveError;
                                return r;
                            });
     async_.push_back({std::move(path), std::move(read), std::move(finish)});
