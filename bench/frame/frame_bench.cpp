@@ -11,7 +11,7 @@
 //     game's was; then after every game frame that took fixed steps the bare world takes as many, timed
 //     on the same thread, so both see the same load. Whole frames (with animation, routines and UI
 //     layout, which run once per frame rather than per step) are printed per fixed step beside it.
-// (b) A whole headless frame of level 2 while the hero flies.
+// (b) A whole headless frame of the busiest shipped level while the hero flies.
 // (c) Every frame of a whole played level: a recorded winning script of the busiest shipped level
 //     (bench/frame/level_15.script, written by `kest-bot --record`, or `--script FILE`) replayed on fresh
 //     data; the 50th and 99th percentiles and the longest frame, the level's first frame (the one that
@@ -62,6 +62,10 @@ constexpr int kFrames = 60;     // timed frames per run: 50 fixed steps of fligh
 constexpr int kWarmFrames = 6;  // untimed frames after the stress level is built
 constexpr int kBlock = 200;     // stress bodies per block
 constexpr float kBlockGap = 12; // x from one block to the next
+// The busiest shipped level: a rope of seven bodies, a crate, a spear switch, three enemies; its
+// winning drag cuts the rope, presses the plate and sets off the crate while she flies.
+constexpr int kBusiestLevel = 45;
+constexpr ke::Vec2 kBusiestPull{-145.6f, -179.3f};
 const char* kEnemy = "Assets/KestGame/Resources/Game/Character/Enemy.prefab";
 const char* kCoin = "Assets/KestGame/Resources/Game/Effect/Item_Gold.prefab";
 
@@ -429,11 +433,12 @@ StressRun RunStress(int bodies, bool printWorlds)
 
 // [SECTION] (b) Level 2 in flight
 
-/// The time of a whole headless frame of level 2 in flight, in microseconds (negative when it failed).
+/// The time of a whole headless frame of the busiest level in flight, in microseconds (negative when it
+/// failed).
 double RunFlight()
 {
     auto game = std::make_unique<Booted>();
-    if (!game->Launch(2, {-100, -175})) return -1;
+    if (!game->Launch(kBusiestLevel, kBusiestPull)) return -1;
     Clock::time_point t0 = Clock::now();
     TimedFrames(game->h, kFrames);
     const double us = Micros(Clock::now() - t0);
@@ -592,7 +597,7 @@ int main(int argc, char** argv)
         if (flight)
         {
             double us = RunFlight();
-            if (us < 0) return std::fprintf(stderr, "level 2 did not fly\n"), 1;
+            if (us < 0) return std::fprintf(stderr, "level %d did not fly\n", kBusiestLevel), 1;
             flights.push_back(us);
         }
         std::fflush(stdout);
@@ -624,7 +629,8 @@ int main(int argc, char** argv)
         }
         std::printf("worst ratio (game fixed step / bare step): %.3f\n", worst);
     }
-    if (flight) std::printf("(b) level 2 headless frame in flight: %.1f us\n", Median(flights));
+    if (flight)
+        std::printf("(b) level %d headless frame in flight: %.1f us\n", kBusiestLevel, Median(flights));
     if (level)
     {
         std::vector<double> p50, p99, max, first;

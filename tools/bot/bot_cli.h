@@ -21,6 +21,7 @@ struct BotCommandLine
     std::string screenshotDir;
     std::string eventsFile; ///< --events: the real runs' analytics events
     bool throughUi = false; ///< play from the hall, through the screens
+    bool window = false;    ///< --window: measure each winning shot's window
     bool help = false;
 };
 

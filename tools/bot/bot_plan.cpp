@@ -1,5 +1,6 @@
 #include "bot_plan.h"
 
+#include "bot_aims.h"
 #include "bot_model.h"
 
 #include <algorithm>
@@ -202,25 +203,27 @@ class Search
 {
 public:
     Search(const LevelStart& start, Evaluator& ev, const PlanOptions& o)
-        : start_(start), ev_(ev), options_(o), t0_(Now())
+        : start_(start), aim_(AimView(start)), ev_(ev), options_(o), t0_(Now()), timed_(Timed(start)),
+          maxDelay_(LongestWait(start, kMaxDelay))
     {
-        for (const EnemyView& e : start.enemies) timed_ = timed_ || e.patrols || e.throwsDarts;
     }
 
     Plan Run()
     {
-        if (start_.enemies.empty())
+        if (aim_.enemies.empty())
         {
-            plan_.error = "the level has no enemy to aim at";
+            plan_.error = start_.coinLevel ? "the coin level has no coin to aim at"
+                                           : "the level has no enemy to aim at";
             return Finish();
         }
         // The ballistic guess: the lowest arc through the nearest enemy.
         std::vector<size_t> order = EnemiesByDistance();
-        const EnemyView& first = start_.enemies[order.front()];
-        Shot guess = ArcsThrough(start_, first.aim, {0}).front();
+        const EnemyView& first = aim_.enemies[order.front()];
+        Shot guess = ArcsThrough(aim_, first.aim, {0}).front();
         if (Try({guess}) || Stop()) return Finish(plan_.found && tried_.size() == 1);
         if (Try(Forecasts(16)) || Stop()) return Finish();
         if (Try(Seeds(order)) || Stop()) return Finish();
+        if (Try(ObjectSeeds(aim_, maxDelay_, DragFrames(aim_))) || Stop()) return Finish();
         // Refine the best candidates; when they settle, the next best, then the whole grid.
         bool grid = false;
         while (!Stop())
@@ -241,13 +244,12 @@ public:
 private:
     std::vector<size_t> EnemiesByDistance() const
     {
-        std::vector<size_t> order(start_.enemies.size());
+        std::vector<size_t> order(aim_.enemies.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(),
-                         [this](size_t a, size_t b)
-                         {
-                             return ke::Distance(start_.hero, start_.enemies[a].aim) <
-                                    ke::Distance(start_.hero, start_.enemies[b].aim);
+                         [this](size_t a, size_t b) {
+                             return ke::Distance(aim_.hero, aim_.enemies[a].aim) <
+                                    ke::Distance(aim_.hero, aim_.enemies[b].aim);
                          });
         return order;
     }
@@ -265,7 +267,7 @@ private:
         std::vector<Ranked> ranked;
         for (size_t k = 0; k < order.size(); ++k)
         {
-            const EnemyView& e = start_.enemies[order[k]];
+            const EnemyView& e = aim_.enemies[order[k]];
             std::vector<int> delays = {0};
             std::vector<float> spreads = {0};
             for (float d = 5; d <= 40; d += 5)
@@ -289,17 +291,16 @@ private:
                 {
                     // Aim where the enemy will be: the flight time depends on the arc, so settle it
                     // in a few rounds.
-                    ke::Vec2 target = e.AimIn(float(delay + DragFrames(start_)) / 60.0f);
-                    Shot shot = ArcsThrough(start_, target, {spread}).front();
+                    ke::Vec2 target = e.AimIn(float(delay + DragFrames(aim_)) / 60.0f);
+                    Shot shot = ArcsThrough(aim_, target, {spread}).front();
                     for (int it = 0; it < 3 && e.patrols; ++it)
                     {
-                        float t =
-                            float(delay + DragFrames(start_)) / 60.0f + FlightTime(start_, shot, target);
+                        float t = float(delay + DragFrames(aim_)) / 60.0f + FlightTime(aim_, shot, target);
                         target = e.AimIn(t);
-                        shot = ArcsThrough(start_, target, {spread}).front();
+                        shot = ArcsThrough(aim_, target, {spread}).front();
                     }
                     shot.delay = delay;
-                    ranked.push_back({shot, EnemiesOnArc(start_, shot), ranked.size()});
+                    ranked.push_back({shot, EnemiesOnArc(aim_, shot), ranked.size()});
                 }
         }
         std::stable_sort(ranked.begin(), ranked.end(),
@@ -319,7 +320,7 @@ private:
             Forecast f;
         };
         std::vector<Ranked> all;
-        const float pmax = start_.tuning.distanceMax;
+        const float pmax = aim_.tuning.distanceMax;
         std::vector<Shot> shots;
         auto consider = [&](Shot s)
         {
@@ -331,7 +332,7 @@ private:
         auto forecast = [&]
         {
             std::vector<Forecast> f(shots.size());
-            ev_.ForEach(shots.size(), 128, [&](size_t i) { f[i] = Predict(start_, shots[i]); });
+            ev_.ForEach(shots.size(), 128, [&](size_t i) { f[i] = Predict(aim_, shots[i]); });
             for (size_t i = 0; i < shots.size(); ++i)
                 if (f[i].kills > 0 || f[i].miss < 2) all.push_back({shots[i], f[i]});
             shots.clear();
@@ -444,7 +445,7 @@ private:
                                          ce.shot.delay});
                 if (timed_)
                 {
-                    n.push_back({ce.shot.angle, ce.shot.power, std::min(kMaxDelay, ce.shot.delay + ce.dd)});
+                    n.push_back({ce.shot.angle, ce.shot.power, std::min(maxDelay_, ce.shot.delay + ce.dd)});
                     if (ce.shot.delay > 0)
                         n.push_back({ce.shot.angle, ce.shot.power, std::max(0, ce.shot.delay - ce.dd)});
                 }
@@ -562,10 +563,12 @@ private:
     }
 
     const LevelStart& start_;
+    const LevelStart aim_; ///< what is aimed at: the enemies, or a coin level's coins
     Evaluator& ev_;
     PlanOptions options_;
     double t0_;
     bool timed_ = false;
+    int maxDelay_ = kMaxDelay; ///< the longest wait tried: a slow platform's round trip may take longer
     bool haveBest_ = false;
     Plan plan_;
     std::vector<Tried> tried_;

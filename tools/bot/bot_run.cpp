@@ -203,6 +203,8 @@ LevelReport RunLevel(int level, Evaluator& evaluator, const RunOptions& options)
         return r;
     }
 
+    if (options.window && r.plan.found)
+        r.window = MeasureWindow(start, r.plan.shot, evaluator, options.plan.limits);
     // The real flight, in the instance that waited at the aim while the candidates played.
     PlayShot(game, start, r.plan.shot, options, r);
     if (r.verdict == Verdict::Lost)

@@ -11,6 +11,7 @@
 #include "interfaces/game_status.h"
 
 #include "bot_plan.h"
+#include "bot_window.h"
 
 namespace kbot
 {
@@ -25,6 +26,7 @@ struct RunOptions
     std::string eventsFile;    ///< append the real runs' analytics events here
     int stallFrames = 10 * 60; ///< frames without any change before a level counts as stuck
     int overSeconds = 20;      ///< seconds past the level timer for the over screen to come
+    bool window = false;       ///< measure how far off the winning shot may be
 };
 
 enum class Verdict
@@ -48,6 +50,7 @@ struct LevelReport
     double gameSeconds = 0;   ///< from choosing the level to its over screen
     double flightSeconds = 0; ///< won: game seconds from the release to the last kill
     Plan plan;
+    Window window;                        ///< with --window, for a planned win
     bool touchedWall = false;             ///< the real flight met a wall before the last kill (see Outcome)
     std::string record;                   ///< the script written, if any
     std::string screenshot;               ///< the picture written, if any

@@ -41,6 +41,7 @@ int main(int argc, char** argv)
     options.recordDir = cl.recordDir;
     options.screenshotDir = cl.screenshotDir;
     options.eventsFile = cl.eventsFile;
+    options.window = cl.window;
     std::vector<kbot::LevelReport> reports;
     kbot::RoadReport road;
     if (cl.throughUi)

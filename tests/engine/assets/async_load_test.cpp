@@ -18,10 +18,10 @@ namespace
 {
 
 /// An asset that is its file's text; "bad" refuses to load.
-struct Note
+struct TextNote
 {
     std::string text;
-    static std::unique_ptr<Note> LoadAsset(const ke::AssetSource& src, std::string& error)
+    static std::unique_ptr<TextNote> LoadAsset(const ke::AssetSource& src, std::string& error)
     {
         auto text = src.loader.ReadText(src.resourcePath, &error);
         if (!text) return nullptr;
@@ -30,7 +30,7 @@ struct Note
             error = src.resourcePath + ": bad note";
             return nullptr;
         }
-        return std::make_unique<Note>(Note{*text});
+        return std::make_unique<TextNote>(TextNote{*text});
     }
 };
 
@@ -55,7 +55,8 @@ protected:
     /// Starts a load whose result is appended to `got` as its text ("-" for none).
     void Start(const std::string& path)
     {
-        loader->LoadAsync<Note>(path, [this](ke::AssetHandle<Note> h) { got.push_back(h ? h->text : "-"); });
+        loader->LoadAsync<TextNote>(path, [this](ke::AssetHandle<TextNote> h)
+                                    { got.push_back(h ? h->text : "-"); });
     }
 
     fs::path root;
@@ -83,9 +84,9 @@ TEST_F(AsyncLoad, TheAssetIsTheCachedOneAndAFailureHandsOverNothing)
 {
     Write("a.txt", "A");
     Write("bad.txt", "bad");
-    ke::AssetHandle<Note> sync = loader->Load<Note>("a.txt");
-    ke::AssetHandle<Note> async;
-    loader->LoadAsync<Note>("a.txt", [&](ke::AssetHandle<Note> h) { async = h; });
+    ke::AssetHandle<TextNote> sync = loader->Load<TextNote>("a.txt");
+    ke::AssetHandle<TextNote> async;
+    loader->LoadAsync<TextNote>("a.txt", [&](ke::AssetHandle<TextNote> h) { async = h; });
     Start("bad.txt");
     Start("missing.txt");
     ke::Game game;
@@ -105,12 +106,12 @@ TEST_F(AsyncLoad, ALoadStartedWhileFinishingWaitsForTheNextCall)
 {
     Write("a.txt", "A");
     Write("b.txt", "B");
-    loader->LoadAsync<Note>("a.txt",
-                            [this](ke::AssetHandle<Note> h)
-                            {
-                                got.push_back(h->text);
-                                Start("b.txt");
-                            });
+    loader->LoadAsync<TextNote>("a.txt",
+                                [this](ke::AssetHandle<TextNote> h)
+                                {
+                                    got.push_back(h->text);
+                                    Start("b.txt");
+                                });
     EXPECT_EQ(loader->FinishAsyncLoads(true), 1u);
     EXPECT_EQ(got, std::vector<std::string>{"A"});
     EXPECT_EQ(loader->FinishAsyncLoads(true), 1u);
