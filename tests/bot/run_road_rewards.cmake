@@ -1,9 +1,15 @@
-# Runs kest-bot (BOT) from the hall over every shipped main level (1-LAST) of ASSETS and checks, from its
+# Runs kest-bot (BOT) from the hall over main levels 1-LAST of ASSETS and checks, from its
 # JSON report, that the road passed every reward screen of the shipped tables (the weapon offer, the
 # weapon shop, the chest room, the effect trial and its keep screen), entered both reward rooms, won
-# every level and ended with gold and a weapon bought in the first shop.
+# every level and ended with gold and a weapon bought in the first shop. MAX_SECONDS is kest-bot's
+# --max-seconds: generous, so that a busy machine slows the road down rather than losing a level to
+# the best shot found in time.
 set(ENV{KEST_ASSETS} ${ASSETS})
-execute_process(COMMAND ${BOT} --mode main --levels 1-${LAST} --through-ui --jobs 4 --json
+if(NOT MAX_SECONDS)
+  set(MAX_SECONDS 600)
+endif()
+execute_process(COMMAND ${BOT} --mode main --levels 1-${LAST} --through-ui --jobs 4 --max-seconds ${MAX_SECONDS}
+                        --json
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "kest-bot --through-ui exited with ${rc}\n${err}")
