@@ -26,6 +26,13 @@ T* Open(kest::GameMain& gm, const char* path)
     return gm.UIMgr ? dynamic_cast<T*>(gm.UIMgr->GetUIByPath(path)) : nullptr;
 }
 
+/// A screen made this frame has not set itself up (its buttons still as the template has them, never
+/// drawn): a player could not have pressed anything on it yet.
+bool Started(const ke::Component* screen)
+{
+    return screen->started();
+}
+
 /// The path of `b` when a click at its centre would press it now.
 std::string Pressable(BotGame& game, ke::Button* b)
 {
@@ -67,18 +74,21 @@ std::string RewardScreenPress(BotGame& game, std::string& screen)
     const bool videos = gm->noAD;
     // The shown reward lies over whatever showed it.
     if (auto* shown = Open<kest::UIShowReward>(*gm, kest::ui_paths::UIShowReward))
-        return screen = "UIShowReward", Pressable(game, shown->M_CloseButton.Get());
+        return screen = "UIShowReward", Started(shown) ? Pressable(game, shown->M_CloseButton.Get()) : "";
     if (auto* trial = Open<kest::UIWeaponEffectGet>(*gm, kest::ui_paths::UIWeaponEffectGet))
     {
         screen = trial->isTry ? "UIWeaponEffectGet try" : "UIWeaponEffectGet keep";
+        if (!Started(trial)) return "";
         return Pressable(game, trial->isTry ? trial->OK.Get() : videos ? trial->Get.Get() : trial->No.Get());
     }
     if (auto* offer = Open<kest::UIWeaponSolder>(*gm, kest::ui_paths::UIWeaponSolder))
-        return screen = "UIWeaponSolder", Pressable(game, videos ? offer->AD.Get() : offer->No.Get());
+        return screen = "UIWeaponSolder",
+               Started(offer) ? Pressable(game, videos ? offer->AD.Get() : offer->No.Get()) : "";
     if (auto* room = Open<kest::UIReward>(*gm, kest::ui_paths::UIReward))
-        return screen = "UIReward", ChestPress(game, *room, videos);
+        return screen = "UIReward", Started(room) ? ChestPress(game, *room, videos) : "";
     if (auto* shop = Open<kest::UIWeaponShop>(*gm, kest::ui_paths::UIWeaponShop))
-        return screen = "UIWeaponShop", ShopPress(game, *shop, gm->tables.userCfg.Gold());
+        return screen = "UIWeaponShop",
+               Started(shop) ? ShopPress(game, *shop, gm->tables.userCfg.Gold()) : "";
     return "";
 }
 
@@ -88,6 +98,13 @@ bool AnswerRewardScreen(BotGame& game, bool& pressed, std::string& why)
     pressed = false;
     std::string screen;
     const std::string path = RewardScreenPress(game, screen);
+    if (path.empty() && !screen.empty())
+    {
+        // Open and not set up yet, or nothing on it takes a press now: its next frame is awaited.
+        pressed = true;
+        game.Wait(1);
+        return true;
+    }
     if (path.empty()) return true;
     // A screen is passed once per opening: the presses on one chest room count once.
     if (passed.empty() || passed.back() != screen) passed.push_back(screen);
