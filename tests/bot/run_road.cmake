@@ -8,7 +8,7 @@ set(s "")
 set(after "screens: UIWeaponSolder\ngold: 150\nowned: Skin_00, Weapon_00, Weapon_40, Effect_None, Effect_Wind\n")
 if(MODE STREQUAL "dart")
   set(s "_FB")
-  set(after "DARTAFTER")
+  set(after "screens: UIWeaponSolder\ngold: 90\nowned: Skin_00, Weapon_00, Weapon_40, Effect_None, Effect_Wind\n")
 endif()
 set(ENV{KEST_ASSETS} ${ASSETS})
 execute_process(COMMAND ${BOT} --mode ${MODE} --levels 1-3 --through-ui --jobs 2 --max-seconds 300 --record ${OUT}

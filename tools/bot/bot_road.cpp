@@ -264,7 +264,6 @@ bool Walk(BotGame& game, Evaluator& evaluator, const RunOptions& options, RoadRe
             game, "hall's start button", [&game, &options] { return HallStartButton(game, options.mode); },
             kPressFrames, why))
         return Stop(road, 0, Verdict::Failed, why);
-    const GameStatus overLoading = dart ? GameStatus::OverLoading_FB : GameStatus::OverLoading;
     const GameStatus overState = dart ? GameStatus::Over_FB : GameStatus::Over;
 
     size_t mark = 0; // the first level's states begin at the hall
