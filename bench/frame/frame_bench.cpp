@@ -13,7 +13,7 @@
 //     layout, which run once per frame rather than per step) are printed per fixed step beside it.
 // (b) A whole headless frame of the busiest shipped level while the hero flies.
 // (c) Every frame of a whole played level: a recorded winning script of the busiest shipped level
-//     (bench/frame/level_15.script, written by `kest-bot --record`, or `--script FILE`) replayed on fresh
+//     (bench/frame/level_45.script, written by `kest-bot --record`, or `--script FILE`) replayed on fresh
 //     data; the 50th and 99th percentiles and the longest frame, the level's first frame (the one that
 //     loads it) excluded and shown apart.
 //
@@ -431,7 +431,7 @@ StressRun RunStress(int bodies, bool printWorlds)
     return out;
 }
 
-// [SECTION] (b) Level 2 in flight
+// [SECTION] (b) The busiest level in flight
 
 /// The time of a whole headless frame of the busiest level in flight, in microseconds (negative when it
 /// failed).
@@ -540,7 +540,7 @@ int main(int argc, char** argv)
 {
     std::vector<int> sizes = {100, 200, 400, 800, 1600};
     int reps = 7;
-    std::string only, script = std::string(KEST_BENCH_DIR) + "/frame/level_15.script";
+    std::string only, script = std::string(KEST_BENCH_DIR) + "/frame/level_45.script";
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
