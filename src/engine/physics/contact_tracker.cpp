@@ -232,13 +232,15 @@ void ContactTracker::MarkChanges(const std::vector<Collider2D*>& colliders)
         if (!mark && !c->isTrigger()) continue;
         const b2Transform& xf = c->body()->GetTransform();
         c->passSingle_ = c->fixtures().size() == 1 && c->fixtures()[0]->GetShape()->GetChildCount() == 1;
+        if (!mark && !c->passSingle_) continue; // a trigger of several shapes works its boxes out anew
         for (b2Fixture* f : c->fixtures())
             for (int32 child = 0, n = f->GetShape()->GetChildCount(); child < n; ++child)
             {
                 b2AABB box;
                 f->GetShape()->ComputeAABB(&box, xf, child);
-                if (mark) changed_.Mark(box, bit);
-                c->passBox_ = {{box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}};
+                const CellRange cells = ChangedCells::Cells(box);
+                if (mark) changed_.Mark(cells, bit);
+                c->passCells_ = cells;
             }
     }
 }
@@ -253,14 +255,8 @@ uint64_t ContactTracker::ChangeMask(const Collider2D* t) const
 bool ContactTracker::NearChange(const Collider2D* t) const
 {
     const uint64_t mask = ChangeMask(t);
-    // It stayed as the pass that last saw it change: a single shape still has the box marked then.
-    if (t->passSingle_)
-    {
-        b2AABB box;
-        box.lowerBound.Set(t->passBox_.min.x, t->passBox_.min.y);
-        box.upperBound.Set(t->passBox_.max.x, t->passBox_.max.y);
-        return changed_.Touches(box, mask);
-    }
+    // It stayed as the pass that last saw it change: a single shape still covers the cells it did then.
+    if (t->passSingle_) return changed_.Touches(t->passCells_, mask);
     const b2Transform& xf = t->body()->GetTransform();
     for (b2Fixture* f : t->fixtures())
         for (int32 child = 0, n = f->GetShape()->GetChildCount(); child < n; ++child)
