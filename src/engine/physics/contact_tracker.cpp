@@ -268,6 +268,71 @@ bool ContactTracker::NearChange(const Collider2D* t) const
     return false;
 }
 
+namespace
+{
+/// Collects the proxies a box overlaps, in the order the tree visits them.
+struct ProxyCollector
+{
+    std::vector<int32>* out;
+    bool QueryCallback(int32 proxyId)
+    {
+        out->push_back(proxyId);
+        return true;
+    }
+};
+
+float Area(const b2AABB& b)
+{
+    const b2Vec2 d = b.upperBound - b.lowerBound;
+    return d.x * d.y;
+}
+} // namespace
+
+void ContactTracker::RunQueries(uint64_t step)
+{
+    // Triggers that query near one another (a row of darts) share one walk of the tree: the walk of
+    // the boxes' union visits, in the same order, every proxy any of theirs would, and each box then
+    // takes the ones it overlaps, so every pair is tested exactly as with a walk of its own.
+    constexpr float kSlack = 2.0f, kSpare = 1.0f; // how much larger than its boxes a group may grow
+    const b2BroadPhase& bp = world_.box2d().GetContactManager().m_broadPhase;
+    for (size_t i = 0; i < queries_.size();)
+    {
+        b2AABB all = queries_[i].box;
+        float area = Area(all);
+        size_t end = i + 1;
+        for (; end < queries_.size(); ++end)
+        {
+            b2AABB grown;
+            grown.Combine(all, queries_[end].box);
+            const bool fits = Area(grown) <= kSlack * (area + Area(queries_[end].box)) + kSpare;
+            if (!fits) break; // (a box that is not a number never fits)
+            all = grown;
+            area += Area(queries_[end].box);
+        }
+        if (end == i + 1)
+        {
+            const Query& one = queries_[i];
+            TriggerQuery q{this, &bp, one.trigger, one.fixture, one.child, step};
+            bp.Query(&q, one.box);
+            i = end;
+            continue;
+        }
+        groupProxies_.clear();
+        ProxyCollector collect{&groupProxies_};
+        bp.Query(&collect, all);
+        for (; i < end; ++i)
+        {
+            const Query& one = queries_[i];
+            for (int32 id : groupProxies_)
+            {
+                if (!b2TestOverlap(bp.GetFatAABB(id), one.box)) continue;
+                auto* proxy = static_cast<b2FixtureProxy*>(bp.GetUserData(id));
+                TestTriggerPair(one.trigger, one.fixture, one.child, proxy->fixture, proxy->childIndex, step);
+            }
+        }
+    }
+}
+
 void ContactTracker::RunTriggerPass(const std::vector<Collider2D*>& colliders, uint64_t step)
 {
     // A trigger in no pair that stayed as it was finds something new only where a shape it could meet
@@ -278,7 +343,8 @@ void ContactTracker::RunTriggerPass(const std::vector<Collider2D*>& colliders, u
             if (Collider2D* c = side->Get()) c->pairedStep_ = step;
     const bool all = testAll_;
     testAll_ = false;
-    const b2BroadPhase& bp = world_.box2d().GetContactManager().m_broadPhase;
+    // Which triggers query depends on nothing the queries change: they are listed first, in order.
+    queries_.clear();
     for (Collider2D* t : passTriggers_)
     {
         if (!all && t->pairedStep_ != step && !t->passMoved_ && !NearChange(t)) continue;
@@ -286,12 +352,12 @@ void ContactTracker::RunTriggerPass(const std::vector<Collider2D*>& colliders, u
         for (b2Fixture* f : t->fixtures())
             for (int32 child = 0, n = f->GetShape()->GetChildCount(); child < n; ++child)
             {
-                b2AABB box;
-                f->GetShape()->ComputeAABB(&box, xf, child);
-                TriggerQuery q{this, &bp, t, f, child, step};
-                bp.Query(&q, box);
+                Query q{t, f, child, {}};
+                f->GetShape()->ComputeAABB(&q.box, xf, child);
+                queries_.push_back(q);
             }
     }
+    RunQueries(step);
     // Pairs not seen in this pass have ended: their exits go before this pass's enters.
     for (auto it = triggers_.begin(); it != triggers_.end();)
     {
