@@ -294,13 +294,14 @@ void ContactTracker::RunQueries(uint64_t step)
     // the boxes' union visits, in the same order, every proxy any of theirs would, and each box then
     // takes the ones it overlaps, so every pair is tested exactly as with a walk of its own.
     constexpr float kSlack = 2.0f, kSpare = 1.0f; // how much larger than its boxes a group may grow
+    constexpr size_t kMaxGroup = 8; // each box of a group looks through all of the walk's proxies
     const b2BroadPhase& bp = world_.box2d().GetContactManager().m_broadPhase;
     for (size_t i = 0; i < queries_.size();)
     {
         b2AABB all = queries_[i].box;
         float area = Area(all);
         size_t end = i + 1;
-        for (; end < queries_.size(); ++end)
+        for (; end < queries_.size() && end - i < kMaxGroup; ++end)
         {
             b2AABB grown;
             grown.Combine(all, queries_[end].box);
