@@ -11,7 +11,8 @@
 //     game's was; then after every game frame that took fixed steps the bare world takes as many, timed
 //     on the same thread, so both see the same load. Whole frames (with animation, routines and UI
 //     layout, which run once per frame rather than per step) are printed per fixed step beside it.
-// (b) A whole headless frame of the busiest shipped level while the hero flies.
+// (b) A whole headless frame of the busiest shipped level while the hero flies. (e) The same of the
+// busiest dart level (32) while a dart flies.
 // (c) Every frame of a whole played level: a recorded winning script of the busiest shipped level
 //     (bench/frame/level_45.script, written by `kest-bot --record`, or `--script FILE`) replayed on fresh
 //     data; the 50th and 99th percentiles and the longest frame, the level's first frame (the one that
@@ -50,11 +51,15 @@
 #include "game/game_start.h"
 #include "game/start_level.h"
 #include "hero/kest_player.h"
+#include "hero/kest_player_fb.h"
+#include "hero/kest_player_fb_fb.h"
 #include "level/game_logic.h"
+#include "level/game_logic_fb.h"
 #include "main/register_types.h"
 #include "support/harness.h"
 #include "support/ui_driver.h"
 #include "tasks/kest_task_mgr.h"
+#include "tasks/kest_task_mgr_fb.h"
 
 namespace
 {
@@ -457,6 +462,38 @@ double RunFlight()
     return us / kFrames;
 }
 
+// [SECTION] (e) The busiest dart level with a dart in flight
+
+/// The time of a whole headless frame of dart level 32 (five enemies, a patrol, a keg and a rope) while
+/// a dart flies, in microseconds (negative when it failed).
+double RunDartFlight()
+{
+    constexpr int kDartLevel = 32;
+    auto game = std::make_unique<Booted>();
+    std::string why;
+    if (!kest::StartLevel(kest::GameMode::FBmode, kDartLevel, why)) return -1;
+    kest::GameMain* gm = kest::GameMain::Ins();
+    auto aiming = [gm]
+    {
+        return gm->gameStatus() == kest::GameStatus::Play_FB && gm->UIMgr &&
+               gm->UIMgr->GetUIByPath(kest::hero_paths::UIMouseCtrl_FB);
+    };
+    for (int i = 0; i < 600 && !aiming(); ++i) game->h.RunFrames(1);
+    // Up at 42 degrees: off the roof and the walls for its whole life, past every enemy.
+    game->ui.Drag({540, 900}, {391, 766}, 0.25);
+    auto flying = []
+    {
+        kest::GameLogic_FB* l = kest::GameLogic_FB::Current();
+        return l && l->KestTaskMgr_FB && l->KestTaskMgr_FB->playerFB_FB;
+    };
+    for (int i = 0; i < 60 && !flying(); ++i) game->h.RunFrames(1);
+    if (!flying()) return -1;
+    Clock::time_point t0 = Clock::now();
+    TimedFrames(game->h, kFrames);
+    const double us = Micros(Clock::now() - t0);
+    return flying() ? us / kFrames : -1;
+}
+
 // [SECTION] (c) A whole played level
 
 struct LevelRun
@@ -578,15 +615,16 @@ int main(int argc, char** argv)
         else
         {
             std::fprintf(stderr, "usage: bench_frame [--bodies N] [--reps N] [--script FILE] "
-                                 "[--only stress|flight|level|start]\n");
+                                 "[--only stress|flight|level|start|dart]\n");
             return 2;
         }
         ++i;
     }
     const bool stress = only.empty() || only == "stress", flight = only.empty() || only == "flight",
-               level = only.empty() || only == "level", start = only.empty() || only == "start";
+               level = only.empty() || only == "level", start = only.empty() || only == "start",
+               dart = only.empty() || only == "dart";
     std::map<int, std::vector<StressRun>> stressRuns;
-    std::vector<double> flights, starts;
+    std::vector<double> flights, starts, darts;
     std::vector<LevelRun> levels;
     for (int rep = 0; rep < reps; ++rep)
     {
@@ -622,6 +660,12 @@ int main(int argc, char** argv)
             double us = RunFlight();
             if (us < 0) return std::fprintf(stderr, "level %d did not fly\n", kBusiestLevel), 1;
             flights.push_back(us);
+        }
+        if (dart)
+        {
+            double us = RunDartFlight();
+            if (us < 0) return std::fprintf(stderr, "dart level 32 threw no dart that flew\n"), 1;
+            darts.push_back(us);
         }
         std::fflush(stdout);
     }
@@ -674,5 +718,6 @@ int main(int argc, char** argv)
                     Median(cpuP99), Median(cpuMax));
     }
     if (start) std::printf("(d) start-up to the first hall frame: %.1f ms\n", Median(starts) * 1e-3);
+    if (dart) std::printf("(e) dart level 32 headless frame with a dart in flight: %.1f us\n", Median(darts));
     return 0;
 }

@@ -216,6 +216,18 @@ TaskStruct_FB* TaskCfg_FB::GetCurrentTaskCfg_FB()
 {
     return RowAt(taskStructs_FB, CurrentTaskIndex_FB());
 }
+int TaskCfg_FB::PlayedTaskIndex_FB() const
+{
+    return playedIndex >= 0 ? ClampIndex(playedIndex, taskStructs_FB.size()) : CurrentTaskIndex_FB();
+}
+TaskStruct_FB* TaskCfg_FB::GetPlayedTaskCfg_FB()
+{
+    return RowAt(taskStructs_FB, PlayedTaskIndex_FB());
+}
+void TaskCfg_FB::MarkPlayed_FB()
+{
+    playedIndex = CurrentTaskIndex_FB();
+}
 int TaskCfg_FB::SetCurrentStarCount_FB(bool enemiesLeft, int dartsLeft)
 {
     curStarCount_FB = CountedStars(enemiesLeft, dartsLeft);

@@ -122,6 +122,9 @@ struct TaskCfg_FB
     int curStarCount_FB = 0;
     std::vector<TaskStruct_FB> taskStructs_FB;
     bool realLastLevel_FB = false; ///< the last index set went past the table's end; not stored
+    /// The level in play, from its loading until the next level loads (not stored): a win moves the
+    /// current index on at once. -1: none yet.
+    int playedIndex = -1;
 
     int BiggestLevel_FB();
     void SetBiggestLevel_FB(int v);
@@ -129,6 +132,11 @@ struct TaskCfg_FB
     /// As TaskCfg's, and sets `realLastLevel_FB` when `v` is past the last row.
     void SetCurrentTaskIndex_FB(int v);
     TaskStruct_FB* GetCurrentTaskCfg_FB();
+    /// The index and row of the level in play (the current ones before any level loaded).
+    int PlayedTaskIndex_FB() const;
+    TaskStruct_FB* GetPlayedTaskCfg_FB();
+    /// Marks the current level as the one in play (its loading).
+    void MarkPlayed_FB();
     /// 0 when enemies remain, else 1 + the darts left clamped to 0..2; stored in `curStarCount_FB`.
     int SetCurrentStarCount_FB(bool enemiesLeft, int dartsLeft);
     int GetTaskStatus(int index);

@@ -274,10 +274,10 @@ ke::Routine KestEnemy::ThunderEffect()
     Show(thunderSprite.Get(), false);
 }
 
-void KestEnemy::HazardKillShow(DieType dieType, ke::Vec2 dieDir)
+void KestEnemy::HazardKillShow(DieType dieType, ke::Vec2 dieDir, bool makeTrigger)
 {
     BloodSplats();
-    MakeTrigger();
+    if (makeTrigger) MakeTrigger();
     dieDir = dieDir.Normalized();
     ke::GameObject* doll = dollPar.Get();
     if (dieType != DieType::None && doll)

@@ -83,8 +83,12 @@ void KestEnemy::Start()
 
 void KestEnemy::Update()
 {
+    if (status == EnemyStatus::None && EnemyCanMove) Patrol();
+}
+
+void KestEnemy::Patrol()
+{
     if (!gm_) return; // no game runs (said when it was created)
-    if (status != EnemyStatus::None || !EnemyCanMove) return;
     float step = userCfg().EnemySpeed * scene().time().deltaTime;
     ke::Vec3 to = AToB ? posB : posA;
     ke::Vec3 at = transform()->position();

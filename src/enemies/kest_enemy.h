@@ -91,12 +91,18 @@ public:
     void Start() override;
     void Update() override;
 
+protected:
+    /// One patrol step towards the current end, turning there.
+    void Patrol();
+    /// The hazard-kill show; `makeTrigger` false leaves the collider as it is.
+    void HazardKillShow(DieType dieType, ke::Vec2 dieDir, bool makeTrigger = true);
+    void HideSkin();
+
 private:
     /// The live level's task manager, or null.
     IKestTaskMgr* TaskMgr() const;
 
     void PlayerKillShow(int effect, int elite);
-    void HazardKillShow(DieType dieType, ke::Vec2 dieDir);
     void Drop();
     void UncoverCorpse();
     void Shatter(ke::SpriteRenderer* sprite);
@@ -104,7 +110,6 @@ private:
     void BloodSplats();
     void MakeTrigger();
     void MakeBodyKinematic();
-    void HideSkin();
 
     ke::Ref<IGameMain> gm_;
     ke::RoutineHandle throwLoop_;

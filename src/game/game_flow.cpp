@@ -222,6 +222,7 @@ std::optional<GameStatus> GameMain::EnterLoading_FB()
     std::unique_ptr<ke::Component> made = MakeLevelLogic<IGameLogic_FB>(kGameLogicName_FB, why);
     if (!made) return CannotEnter(GameStatus::Loading_FB, why);
     if (IGameLogic_FB* old = GameLogic_FB.Get()) scene().Destroy(old->gameObject());
+    tables.taskCfg_FB.MarkPlayed_FB();
     IGameLogic_FB* logic = AttachLevelLogic<IGameLogic_FB>(std::move(made), kGameLogicName_FB);
     GameLogic_FB = logic;
     logic->CreatTask(*row);
@@ -276,7 +277,7 @@ void GameMain::OpenModeHud(const char* path, int throws)
 void GameMain::GuideCheck(GameMode mode)
 {
     int index = mode == GameMode::Main     ? tables.taskCfg.CurrentTaskIndex()
-                : mode == GameMode::FBmode ? tables.taskCfg_FB.CurrentTaskIndex_FB()
+                : mode == GameMode::FBmode ? tables.taskCfg_FB.PlayedTaskIndex_FB()
                                            : tables.taskCfg_YWD.CurrentTaskIndex_YWD();
     GuidItem* guide = tables.guidCfg.GetGuide(mode, index + 1);
     if (!guide) return;
@@ -344,6 +345,32 @@ void GameMain::CreditMainWin()
     if (!stored) ke::LogError(ke::Str("GameMain: the win of level ", index + 1, " could not be stored"));
 }
 
+void GameMain::CreditDartWin()
+{
+    IGameLogic_FB* logic = GameLogic_FB.Get();
+    if (!logic || creditedDart_ == logic) return;
+    TaskCfg_FB& t = tables.taskCfg_FB;
+    const ThrowLevelResult result = logic->LevelResult();
+    if (t.SetCurrentStarCount_FB(result.enemiesLeft, result.throwsLeft) <= 0) return;
+    creditedDart_ = logic;
+    // All of it in one transaction: a game closed at any moment from here on keeps the whole win.
+    const int index = t.PlayedTaskIndex_FB();
+    TaskStruct_FB* row = t.GetPlayedTaskCfg_FB();
+    const bool counted = row && row->isEnemyCounted();
+    const bool stored = StoreBatch(
+        [&]
+        {
+            if (row && row->startCount() < t.curStarCount_FB) row->SetStartCount(t.curStarCount_FB);
+            tables.userCfg.AddGold(tables.userCfg.VictoryCoinNum);
+            if (row) row->SetIsEnemyCounted(true);
+            if (CountRewardsItem* span = tables.countRewardCfg.GetCurrentCountRewardsItem_FB(index + 1);
+                span && !counted)
+                span->SetKilledNumberNow(SaturatingAdd(span->killedNumberNow(), logic->Kills()));
+            t.SetCurrentTaskIndex_FB(index + 1);
+        });
+    if (!stored) ke::LogError(ke::Str("GameMain: the win of dart level ", index + 1, " could not be stored"));
+}
+
 std::optional<GameStatus> GameMain::EnterOverLoading_FB()
 {
     if (UIMgr) UIMgr->CloseByPath(ui_paths::UIHall_FB);
@@ -371,10 +398,10 @@ std::optional<GameStatus> GameMain::EnterOverLoading_YWD()
 std::optional<GameStatus> GameMain::TrialDecision(GameMode mode)
 {
     bool fb = mode == GameMode::FBmode;
-    int level = (fb ? tables.taskCfg_FB.CurrentTaskIndex_FB() : tables.taskCfg.PlayedTaskIndex()) + 1;
+    int level = (fb ? tables.taskCfg_FB.PlayedTaskIndex_FB() : tables.taskCfg.PlayedTaskIndex()) + 1;
     CountRewardsItem* span = fb ? tables.countRewardCfg.CurrentCountRewardsItem_FB()
                                 : tables.countRewardCfg.CurrentCountRewardsItem();
-    TaskRow* row = fb ? static_cast<TaskRow*>(tables.taskCfg_FB.GetCurrentTaskCfg_FB())
+    TaskRow* row = fb ? static_cast<TaskRow*>(tables.taskCfg_FB.GetPlayedTaskCfg_FB())
                       : static_cast<TaskRow*>(tables.taskCfg.GetPlayedTaskCfg());
     int stars = fb ? tables.taskCfg_FB.curStarCount_FB : tables.taskCfg.curStarCount;
     int phase = fb ? weaponEffectTry_FB() : weaponEffectTry();
@@ -563,7 +590,10 @@ void GameMain::ResetGame()
 
 void GameMain::ResetGame_FB()
 {
-    SendReplayEvent("FBmode", tables.taskCfg_FB.CurrentTaskIndex_FB() + 1);
+    // A replay is of the level in play, even when its win has already moved the current level on.
+    const int played = tables.taskCfg_FB.PlayedTaskIndex_FB();
+    SendReplayEvent("FBmode", played + 1);
+    tables.taskCfg_FB.SetCurrentTaskIndex_FB(played);
     SwitchToGameStatus(GameStatus::Over_FB, false);
 }
 

@@ -63,6 +63,7 @@ public:
     void ResetGame_FB() override;
     void ResetGame_YWD() override;
     void BackToRealHall(GameStatus status) override;
+    void CreditDartWin() override;
 
     // [SECTION] Adverts
     /// Where the ad rules are fetched from (scheme and host; the path is GameConst's). Empty: nothing
@@ -150,6 +151,7 @@ private:
 
     /// The level logic whose win was stored (each level has its own logic).
     ke::Ref<IGameLogic> credited_;
+    ke::Ref<IGameLogic_FB> creditedDart_;
 };
 
 } // namespace kest

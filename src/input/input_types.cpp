@@ -4,6 +4,7 @@
 
 #include "engine/assets/registry.h"
 #include "input/ui_mouse_ctrl.h"
+#include "input/ui_mouse_ctrl_fb.h"
 #include "ui/ui_mgr.h"
 
 namespace kest
@@ -20,6 +21,10 @@ void RegisterInputTypes()
                            .Inherit<ZevBasic::UI::CusUIBase>()
                            .Field("direct", &UIMouseCtrl::direct)
                            .Field("size", &UIMouseCtrl::size);
+                       ke::ComponentRegistry::Global()
+                           .Register<UIMouseCtrl_FB>("UIMouseCtrl_FB")
+                           .Inherit<ZevBasic::UI::CusUIBase>()
+                           .Field("minPull", &UIMouseCtrl_FB::minPull);
                    });
 }
 

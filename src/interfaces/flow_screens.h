@@ -62,6 +62,10 @@ public:
     virtual ~IModeHud() = default;
     /// Starts the HUD with the darts or knives of the level.
     virtual void Init(int throws) = 0;
+    /// `throws` are left: the used ones show empty.
+    virtual void RefreshTimiceShow(int throws) = 0;
+    /// The count-reward bar: kills so far in the span plus `needAdd` against its goal.
+    virtual void RefreshCountSlider(int needAdd) = 0;
 };
 
 /// The main-mode HUD (UIHall) as the level's task manager sees it.

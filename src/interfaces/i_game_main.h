@@ -84,6 +84,9 @@ public:
     virtual void ResetGame_YWD() = 0;
     /// Tears the level down through `status` (the mode's over state) and returns to the hall.
     virtual void BackToRealHall(GameStatus status) = 0;
+    /// The dart-mode level in play was just won: stores what it earns at once (its stars, gold, kill
+    /// count and the next level). Once per level.
+    virtual void CreditDartWin() = 0;
 
     // [SECTION] Objects and screens by path
     /// Opens a screen as a single instance; its object, or null.

@@ -24,7 +24,7 @@ inline constexpr const char* kGameLogicName_YWD = "GameLogic_YWD";
 /// What the dart and knife star rules read from a finished level.
 struct ThrowLevelResult
 {
-    bool enemiesLeft = true; ///< enemies remain (the level was lost)
+    bool enemiesLeft = true; ///< enemies remain, or the hero died (the level was lost)
     int throwsLeft = 0;      ///< darts or knives the hero had left
 };
 
@@ -72,6 +72,10 @@ class IGameLogic_FB : public LevelLogicBase
 public:
     virtual void CreatTask(TaskStruct_FB& row) = 0;
     virtual ThrowLevelResult LevelResult() const = 0;
+    /// The level's hero, or null.
+    virtual ke::GameObject* HeroObject() const = 0;
+    /// Kills counted for the count reward in this level.
+    virtual int Kills() const = 0;
 };
 
 /// The teleport-knife mode's level logic.

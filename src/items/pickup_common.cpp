@@ -54,8 +54,11 @@ void PlayPickupSound(IGameMain& gm, const std::string& path)
 
 ke::GameObject* CurrentHeroObject(const IGameMain& gm)
 {
-    IGameLogic* logic = gm.GameLogic.Get();
-    return logic ? logic->HeroObject() : nullptr;
+    // A main-mode logic left without a level (the road went to another mode) has no hero.
+    if (IGameLogic* logic = gm.GameLogic.Get())
+        if (ke::GameObject* hero = logic->HeroObject()) return hero;
+    IGameLogic_FB* dart = gm.GameLogic_FB.Get();
+    return dart ? dart->HeroObject() : nullptr;
 }
 
 } // namespace kest

@@ -19,6 +19,7 @@
 #include "level/disappear_btn_item.h"
 #include "level/event_on_trigger2d_enter.h"
 #include "level/game_logic.h"
+#include "level/game_logic_fb.h"
 #include "level/gravity_item.h"
 #include "level/parsystem_res.h"
 #include "level/player_camera.h"
@@ -155,6 +156,7 @@ void RegisterLevelTypes()
                        r.Register<GameLogic>(kGameLogicName)
                            .Field("canTimeCount", &GameLogic::canTimeCount)
                            .Field("isFirstOpenThisTask", &GameLogic::isFirstOpenThisTask);
+                       r.Register<GameLogic_FB>(kGameLogicName_FB);
                        r.Register<ParsystemRes>("ParsystemRes").Inherit<ZevBasic::Common::ResMonoBase>();
                        RegisterHazards(r);
                        RegisterSwitchesAndPlatforms(r);

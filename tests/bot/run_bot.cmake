@@ -1,16 +1,26 @@
-# Runs kest-bot (BOT) over the main levels of ASSETS and records each winning drag into OUT. With
-# LEVELS "shipped" it plays every row of the main table whose template exists (the chapter grows as
-# its levels land; a row whose template is missing is listed, and kest-bot reports it when asked);
-# otherwise LEVELS is kest-bot's --levels. Every level played must be won. The number of levels goes
-# to OUT/count for the replay. MAX_SECONDS is kest-bot's --max-seconds (default 300).
+# Runs kest-bot (BOT) over the levels of MODE (main, the default, or dart) in ASSETS and records each
+# winning run into OUT. With LEVELS "shipped" it plays every row of the mode's table whose template
+# exists (the chapter grows as its levels land; a row whose template is missing is listed, and kest-bot
+# reports it when asked); otherwise LEVELS is kest-bot's --levels. Every level played must be won. The
+# number of levels goes to OUT/count for the replay. MAX_SECONDS is kest-bot's --max-seconds (default
+# 300).
+if(NOT MODE)
+  set(MODE main)
+endif()
+set(table_file TaskCfg.json)
+set(rows_key taskStructs)
+if(MODE STREQUAL "dart")
+  set(table_file TaskCfg_FB.json)
+  set(rows_key taskStructs_FB)
+endif()
 if(LEVELS STREQUAL "shipped")
-  file(READ ${ASSETS}/KestGame/Resources/Game/Cfg/TaskCfg.json table)
-  string(JSON rows LENGTH ${table} taskStructs)
+  file(READ ${ASSETS}/KestGame/Resources/Game/Cfg/${table_file} table)
+  string(JSON rows LENGTH ${table} ${rows_key})
   set(list "")
   set(count 0)
   math(EXPR last "${rows} - 1")
   foreach(i RANGE ${last})
-    string(JSON path GET ${table} taskStructs ${i} TaskPath)
+    string(JSON path GET ${table} ${rows_key} ${i} TaskPath)
     string(REGEX REPLACE "^Assets/" "" file ${path})
     math(EXPR n "${i} + 1")
     if(EXISTS ${ASSETS}/${file})
@@ -35,7 +45,7 @@ set(ENV{KEST_ASSETS} ${ASSETS})
 if(NOT MAX_SECONDS)
   set(MAX_SECONDS 300)
 endif()
-execute_process(COMMAND ${BOT} --mode main --levels ${levels} --jobs 2 --max-seconds ${MAX_SECONDS} --record ${OUT}
+execute_process(COMMAND ${BOT} --mode ${MODE} --levels ${levels} --jobs 2 --max-seconds ${MAX_SECONDS} --record ${OUT}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT rc EQUAL 0 OR NOT out MATCHES "\n${count} won, 0 lost\n$")

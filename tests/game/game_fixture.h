@@ -61,6 +61,8 @@ public:
     void CreatTask(kest::TaskStruct_FB& row) override;
     kest::ThrowLevelResult LevelResult() const override { return result; }
     ke::GameObject* TaskMgrObject() const override { return level.Get(); }
+    ke::GameObject* HeroObject() const override { return nullptr; }
+    int Kills() const override { return 0; }
     void OnExit() override;
 };
 
@@ -85,6 +87,8 @@ class FixtureHud : public FixtureScreen, public kest::IModeHud
 {
 public:
     void Init(int throws) override { FlowLog::Add(tag + " Init " + std::to_string(throws)); }
+    void RefreshTimiceShow(int) override {}
+    void RefreshCountSlider(int) override {}
 };
 
 class FixtureEffectGet : public FixtureScreen, public kest::IWeaponEffectGet

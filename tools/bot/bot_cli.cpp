@@ -169,9 +169,10 @@ bool CheckOutputFolders(const BotCommandLine& cl, std::string& error)
 std::string BotHelpText()
 {
     return "kest-bot - plays Kest's levels headless, as a player would, and proves them winnable\n\n"
-           "usage: kest-bot --mode main --levels 1-15 [options]\n\n"
+           "usage: kest-bot --mode main --levels 1-15 [options]\n"
+           "       kest-bot --mode dart --levels 1-32 [options]\n\n"
            "options:\n"
-           "  --mode NAME           main (the dart and knife modes have no levels for the bot yet)\n"
+           "  --mode NAME           main or dart (the knife mode has no levels for the bot yet)\n"
            "  --levels LIST         levels to play: 1-15, 3 or 1,4-6\n"
            "  --seed N              the game's random seed (default 1)\n"
            "  --max-seconds S       planning time per level before the best shot so far is played "
@@ -284,6 +285,12 @@ std::string ReportJson(const BotCommandLine& cl, const std::vector<LevelReport>&
                 j["window"] = {{"angleBelow", r.window.angleBelow}, {"angleAbove", r.window.angleAbove},
                                {"powerBelow", r.window.powerBelow}, {"powerAbove", r.window.powerAbove},
                                {"delayBelow", r.window.delayBelow}, {"delayAbove", r.window.delayAbove}};
+        }
+        if (!r.throws.empty())
+        {
+            nlohmann::json throws = nlohmann::json::array();
+            for (const Shot& t : r.throws) throws.push_back({{"angle", t.angle}, {"delayFrames", t.delay}});
+            j["throws"] = throws;
         }
         if (!r.record.empty()) j["record"] = r.record;
         if (!r.screenshot.empty()) j["screenshot"] = r.screenshot;

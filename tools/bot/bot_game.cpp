@@ -17,10 +17,14 @@
 #include "game/game_start.h"
 #include "game/start_level.h"
 #include "hero/kest_player.h"
+#include "hero/kest_player_fb.h"
 #include "input/ui_mouse_ctrl.h"
+#include "input/ui_mouse_ctrl_fb.h"
 #include "level/game_logic.h"
+#include "level/game_logic_fb.h"
 #include "main/register_types.h"
 #include "tasks/kest_task_mgr.h"
+#include "tasks/kest_task_mgr_fb.h"
 
 namespace kbot
 {
@@ -63,7 +67,8 @@ std::string ScriptText(const std::vector<Action>& actions)
 
 // [SECTION] The instance
 
-BotGame::BotGame(uint64_t seed, std::shared_ptr<ke::AssetPool> pool, const std::string& assets)
+BotGame::BotGame(uint64_t seed, std::shared_ptr<ke::AssetPool> pool, const std::string& assets,
+                 kest::GameMode mode)
 {
     // As ke::App builds a headless instance: simulated clock, the seed, a store (here a fresh one in
     // memory, as a new player has), the script services of `kest`.
@@ -91,7 +96,8 @@ BotGame::BotGame(uint64_t seed, std::shared_ptr<ke::AssetPool> pool, const std::
             states_.push_back({s, frame_});
         });
 
-    kest::RegisterScriptSteps(*game_, kest::GameMode::Main);
+    mode_ = mode;
+    kest::RegisterScriptSteps(*game_, mode);
 }
 
 BotGame::~BotGame()
@@ -103,7 +109,14 @@ BotGame::~BotGame()
 
 bool BotGame::Boot(std::string& error)
 {
-    if (kest::LoadGameScene()) return true;
+    if (ke::GameObject* scene = kest::LoadGameScene())
+    {
+        // The dart mode's road opens its page without a video, as `kest --no-ad` does: no advert,
+        // whose timing is not the game's, comes between the steps a candidate replays.
+        if (mode_ == kest::GameMode::FBmode)
+            if (auto* gm = scene->GetComponentInChildren<kest::GameMain>(true)) gm->noAD = true;
+        return true;
+    }
     error = "the game's scene (" + std::string(kest::kMainScene) + ") does not load";
     return false;
 }
@@ -198,10 +211,43 @@ bool BotGame::CanAim() const
     return area && area->gameObject()->activeInHierarchy();
 }
 
+kest::KestTaskMgr_FB* BotGame::mgrFB() const
+{
+    kest::GameLogic_FB* logic = kest::GameLogic_FB::Current();
+    return logic ? logic->KestTaskMgr_FB.Get() : nullptr;
+}
+
+kest::KestPlayer_FB* BotGame::heroFB() const
+{
+    kest::KestTaskMgr_FB* m = mgrFB();
+    return m ? m->player_FB.Get() : nullptr;
+}
+
+kest::UIMouseCtrl_FB* BotGame::dartScreen() const
+{
+    kest::GameMain* g = gm();
+    if (!g || !g->UIMgr) return nullptr;
+    return dynamic_cast<kest::UIMouseCtrl_FB*>(g->UIMgr->GetUIByPath(kest::hero_paths::UIMouseCtrl_FB));
+}
+
+bool BotGame::CanThrow() const
+{
+    kest::UIMouseCtrl_FB* drag = dartScreen();
+    if (!drag || !drag->started() || status() != kest::GameStatus::Play_FB) return false;
+    ke::Transform* area = drag->transform()->GetChild(0);
+    return area && area->gameObject()->activeInHierarchy();
+}
+
+ke::Transform* BotGame::DragArea() const
+{
+    ZevBasic::UI::UIBase* drag = dragScreen();
+    if (!drag) drag = dartScreen();
+    return drag ? drag->transform()->GetChild(0) : nullptr;
+}
+
 bool BotGame::PressReachesDragArea(ke::Vec2 screen) const
 {
-    kest::UIMouseCtrl* drag = dragScreen();
-    ke::Transform* area = drag ? drag->transform()->GetChild(0) : nullptr;
+    ke::Transform* area = DragArea();
     if (!area) return false;
     ke::GameObject* hit = game_->Service<ke::UiSystem>().Raycast(screen);
     return hit && (hit->transform() == area || hit->transform()->IsChildOf(area));

@@ -21,14 +21,18 @@ class AssetPool;
 class Game;
 class GameObject;
 class GameScope;
+class Transform;
 } // namespace ke
 
 namespace kest
 {
 class GameMain;
 class KestPlayer;
+class KestPlayer_FB;
 class KestTaskMgr;
+class KestTaskMgr_FB;
 class UIMouseCtrl;
+class UIMouseCtrl_FB;
 } // namespace kest
 
 namespace kbot
@@ -62,8 +66,10 @@ public:
     /// A headless instance with `seed` over the assets in `assets` (empty: $KEST_ASSETS, else the source
     /// tree's, as `kest` finds them). With a `pool` the instance takes the assets earlier instances of
     /// the same thread loaded.
+    /// `mode` is the play mode of the script step start-level; the dart mode's instances run with
+    /// adverts off.
     explicit BotGame(uint64_t seed, std::shared_ptr<ke::AssetPool> pool = nullptr,
-                     const std::string& assets = {});
+                     const std::string& assets = {}, kest::GameMode mode = kest::GameMode::Main);
     ~BotGame();
     BotGame(const BotGame&) = delete;
     BotGame& operator=(const BotGame&) = delete;
@@ -92,7 +98,13 @@ public:
     kest::UIMouseCtrl* dragScreen() const;
     /// The hero waits in her aiming state, the game is in play and her drag area is on.
     bool CanAim() const;
-    /// Whether a press at `screen` (logical pixels) lands on the drag area.
+    /// The dart mode: its level's task manager and hero, its drag screen while open, and whether a
+    /// drag on it throws now (play, the screen started, its area on).
+    kest::KestTaskMgr_FB* mgrFB() const;
+    kest::KestPlayer_FB* heroFB() const;
+    kest::UIMouseCtrl_FB* dartScreen() const;
+    bool CanThrow() const;
+    /// Whether a press at `screen` (logical pixels) lands on the open drag area (either mode's).
     bool PressReachesDragArea(ke::Vec2 screen) const;
     /// The close button of the screen covering `screen`, as a path for click-path; "" when the drag
     /// area is not covered or the covering screen has no close button to press (`what` names it).
@@ -117,6 +129,10 @@ private:
     std::vector<std::string> errors_;
     std::vector<StatePassed> states_;
     int64_t frame_ = 0;
+    kest::GameMode mode_ = kest::GameMode::Main;
+
+    /// The drag area of the open drag screen of either mode, or null.
+    ke::Transform* DragArea() const;
 };
 
 } // namespace kbot

@@ -17,6 +17,7 @@
 #include "ui/screens/ui_hall_real.h"
 #include "ui/screens/ui_over.h"
 
+#include "bot_dart.h"
 #include "bot_events.h"
 #include "bot_screens.h"
 
@@ -36,8 +37,8 @@ constexpr int kRoomFrames = 3600; ///< from the continue until the next level lo
 /// Between a won level's continue and the next level's loading.
 bool Leaving(GameStatus s)
 {
-    return s == GameStatus::OverLoading || s == GameStatus::Reward || s == GameStatus::RewardWeapon ||
-           s == GameStatus::RewardOver;
+    return s == GameStatus::OverLoading || s == GameStatus::OverLoading_FB || s == GameStatus::Reward ||
+           s == GameStatus::RewardWeapon || s == GameStatus::RewardOver;
 }
 
 template <class T>
@@ -53,22 +54,38 @@ std::string ActivePath(ke::Button* button)
     return button && button->gameObject()->activeInHierarchy() ? button->transform()->Path() : "";
 }
 
-std::string HallStartButton(BotGame& game)
+/// The button at child `child` of the hall's page of `mode` while it is active, else "".
+std::string HallPageButton(BotGame& game, kest::GameMode mode, int child)
 {
     auto* hall = OpenScreen<kest::UIHall_Real>(game, kest::ui_paths::UIHall_Real);
-    ke::Transform* page = hall ? hall->Page(kest::GameMode::Main) : nullptr;
-    return page && page->childCount() > 0 ? ActivePath(page->GetChild(0)->GetComponent<ke::Button>()) : "";
+    ke::Transform* page = hall ? hall->Page(mode) : nullptr;
+    return page && page->childCount() > child ? ActivePath(page->GetChild(child)->GetComponent<ke::Button>())
+                                              : "";
 }
 
-std::string OverContinueButton(BotGame& game)
+std::string HallStartButton(BotGame& game, kest::GameMode mode)
 {
-    auto* over = OpenScreen<kest::UIOver>(game, kest::ui_paths::UIOver);
+    return HallPageButton(game, mode, 0);
+}
+
+std::string OverContinueButton(BotGame& game, kest::GameMode mode)
+{
+    const char* path = mode == kest::GameMode::FBmode ? kest::ui_paths::UIOver_FB : kest::ui_paths::UIOver;
+    auto* over = OpenScreen<kest::UIOver>(game, path);
     if (!over) return "";
-    if (std::string path = ActivePath(over->btnContinue.Get()); !path.empty()) return path;
+    if (std::string continuePath = ActivePath(over->btnContinue.Get()); !continuePath.empty())
+        return continuePath;
     // When the dart mode opens the screen offers it, and staying in the main mode is its other button.
     for (ke::Button* b : over->gameObject()->GetComponentsInChildren<ke::Button>())
         if (b->gameObject()->name() == "Btn_Continue") return ActivePath(b);
     return "";
+}
+
+/// The close button of an advert on screen while it is active, else "".
+std::string AdvertCloseButton(BotGame& game)
+{
+    ke::GameObject* close = game.game().scene.Find("ADStandIn_Close");
+    return close && close->activeInHierarchy() ? close->transform()->Path() : "";
 }
 
 /// Whether `t` or one of its parents is named `name`.
@@ -174,20 +191,66 @@ bool Stop(RoadReport& road, size_t from, Verdict verdict, const std::string& why
 }
 
 /// Walks the road in `game` (booted, in its hall); false where it stopped short.
+/// The dart page of a new player's hall is locked: as a player, swipe to it, press its lock, watch the
+/// advert to its end and close it; the lock goes once the strip has arrived. False with the reason.
+bool UnlockDartPage(BotGame& game, std::string& why)
+{
+    const auto lock = [&game] { return HallPageButton(game, kest::GameMode::FBmode, 2); };
+    if (lock().empty()) return true;
+    auto* hall = OpenScreen<kest::UIHall_Real>(game, kest::ui_paths::UIHall_Real);
+    ke::RectTransform* strip = hall ? hall->scroll.Get() : nullptr;
+    if (!strip) return why = "the hall has no mode strip", false;
+    const ke::Vec2 at =
+        game.game().Service<ke::UiSystem>().ElementToScreen(strip).Apply(strip->rect().center());
+    char swipe[96];
+    std::snprintf(swipe, sizeof swipe, "drag %.0f %.0f %.0f %.0f 0.3", at.x + 200, at.y, at.x - 200, at.y);
+    if (!game.Do(swipe, why)) return false;
+    // The video comes a moment after the start: the lock is pressed once one is ready.
+    bool pressed = false;
+    for (int i = 0; i < kPressFrames * 3 && !lock().empty(); ++i)
+    {
+        kest::GameMain* gm = game.gm();
+        if (!AdvertCloseButton(game).empty())
+        {
+            if (!Press(
+                    game, "advert's close button", [&game] { return AdvertCloseButton(game); }, kPressFrames,
+                    why))
+                return false;
+            continue;
+        }
+        if (!pressed && gm && (gm->noAD || gm->IsADLoaded(0)))
+        {
+            if (!Press(game, "dart page's lock", lock, kPressFrames, why)) return false;
+            pressed = true;
+            continue;
+        }
+        game.Wait(1);
+    }
+    if (!lock().empty()) return why = "the dart page stayed locked after its video", false;
+    return true;
+}
+
 bool Walk(BotGame& game, Evaluator& evaluator, const RunOptions& options, RoadReport& road)
 {
     std::string why;
+    const bool dart = options.mode == kest::GameMode::FBmode;
     // A road with a gap cannot be walked: nothing is played when a level is missing.
     kest::GameMain* gm = game.gm();
-    const auto& rows = gm->tables.taskCfg.taskStructs;
+    std::vector<std::string> paths;
+    for (const auto& row : gm->tables.taskCfg.taskStructs) paths.push_back(row.TaskPath);
+    if (dart)
+    {
+        paths.clear();
+        for (const auto& row : gm->tables.taskCfg_FB.taskStructs_FB) paths.push_back(row.TaskPath);
+    }
+    const char* table = dart ? "the dart table" : "the main table";
     for (size_t i = 0; i < road.levels.size(); ++i)
     {
         const int level = road.levels[i].level;
         std::string missing;
-        if (level > int(rows.size()))
-            missing = "the main table has " + std::to_string(rows.size()) + " levels";
-        else if (const std::string& path = rows[size_t(level - 1)].TaskPath;
-                 !gm->Assets || !gm->Assets->Exists(path))
+        if (level > int(paths.size()))
+            missing = std::string(table) + " has " + std::to_string(paths.size()) + " levels";
+        else if (const std::string& path = paths[size_t(level - 1)]; !gm->Assets || !gm->Assets->Exists(path))
             missing = "its template " + path + " does not exist";
         if (missing.empty()) continue;
         Stop(road, 0, Verdict::Failed, "not played: level " + std::to_string(level) + " is missing");
@@ -196,9 +259,12 @@ bool Walk(BotGame& game, Evaluator& evaluator, const RunOptions& options, RoadRe
         road.why = "level " + std::to_string(level) + ": " + missing;
         return false;
     }
+    if (dart && !UnlockDartPage(game, why)) return Stop(road, 0, Verdict::Failed, why);
     if (!Press(
-            game, "hall's start button", [&game] { return HallStartButton(game); }, kPressFrames, why))
+            game, "hall's start button", [&game, &options] { return HallStartButton(game, options.mode); },
+            kPressFrames, why))
         return Stop(road, 0, Verdict::Failed, why);
+    const GameStatus overState = dart ? GameStatus::Over_FB : GameStatus::Over;
 
     size_t mark = 0; // the first level's states begin at the hall
     for (size_t i = 0; i < road.levels.size(); ++i)
@@ -208,11 +274,17 @@ bool Walk(BotGame& game, Evaluator& evaluator, const RunOptions& options, RoadRe
         LevelStart start;
         start.seed = options.seed;
         start.assets = options.assets;
-        StartResult reached = AwaitAim(game, r.level, options.plan.limits, start, why);
+        StartResult reached = dart ? AwaitThrow(game, r.level, options.plan.limits, start, why)
+                                   : AwaitAim(game, r.level, options.plan.limits, start, why);
         if (reached != StartResult::Ready) return Stop(road, i, VerdictOf(reached), why);
-        r.plan = PlanLevel(start, evaluator, options.plan);
-        if (!r.plan.error.empty()) return Stop(road, i, Verdict::Failed, r.plan.error);
-        PlayShot(game, start, r.plan.shot, options, r);
+        if (dart)
+            PlayDartLevel(game, start, evaluator, options, r);
+        else
+        {
+            r.plan = PlanLevel(start, evaluator, options.plan);
+            if (!r.plan.error.empty()) return Stop(road, i, Verdict::Failed, r.plan.error);
+            PlayShot(game, start, r.plan.shot, options, r);
+        }
         r.gameSeconds = double(game.frame() - begun) / 60.0;
         r.states = StatesSince(game, mark);
         if (r.verdict == Verdict::Lost)
@@ -221,8 +293,8 @@ bool Walk(BotGame& game, Evaluator& evaluator, const RunOptions& options, RoadRe
                                      : "no winning shot found");
         if (r.verdict != Verdict::Won) return Stop(road, i, r.verdict, r.why);
         if (!Press(
-                game, "over screen's continue button", [&game] { return OverContinueButton(game); },
-                kPressFrames, why))
+                game, "over screen's continue button",
+                [&game, &options] { return OverContinueButton(game, options.mode); }, kPressFrames, why))
             return Stop(road, i, Verdict::Failed, why);
         // The hero walks out, through a reward room when one follows; then the level goes down and the
         // next one loads.
@@ -239,7 +311,7 @@ bool Walk(BotGame& game, Evaluator& evaluator, const RunOptions& options, RoadRe
         // The level's states end with its Over (or its room's RewardOver); the next level's begin with
         // its Loading.
         size_t end = game.states().size();
-        while (end > mark && game.states()[end - 1].status != GameStatus::Over &&
+        while (end > mark && game.states()[end - 1].status != overState &&
                game.states()[end - 1].status != GameStatus::RewardOver)
             --end;
         if (end == mark) end = game.states().size();
@@ -250,9 +322,11 @@ bool Walk(BotGame& game, Evaluator& evaluator, const RunOptions& options, RoadRe
 
     // The level after the last: loaded once its hero can be aimed. Past the table's end the game keeps
     // its last level, and plays it again.
-    road.loaded = std::min(road.next, int(rows.size()));
+    road.loaded = std::min(road.next, int(paths.size()));
     LevelStart next;
-    road.reachedNext = AwaitAim(game, road.loaded, options.plan.limits, next, why) == StartResult::Ready;
+    road.reachedNext =
+        (dart ? AwaitThrow(game, road.loaded, options.plan.limits, next, why)
+              : AwaitAim(game, road.loaded, options.plan.limits, next, why)) == StartResult::Ready;
     road.nextStates = StatesSince(game, mark);
     if (!road.reachedNext) road.why = "level " + std::to_string(road.loaded) + ": " + why;
     return road.reachedNext;
@@ -268,7 +342,7 @@ RoadReport RunRoad(const std::vector<int>& levels, Evaluator& evaluator, const R
     road.next = levels.empty() ? 1 : levels.back() + 1;
     std::string why;
     if (!CheckRoadLevels(levels, why)) return Stop(road, 0, Verdict::Failed, why), road;
-    BotGame game(options.seed, nullptr, options.assets);
+    BotGame game(options.seed, nullptr, options.assets, options.mode);
     RecordEvents(game, options.eventsFile);
     if (!game.Boot(why)) return Stop(road, 0, Verdict::Failed, why), road;
     for (int i = 0; i < kBootFrames && game.status() != GameStatus::Hall; ++i) game.Wait(1);
@@ -291,10 +365,12 @@ RoadReport RunRoad(const std::vector<int>& levels, Evaluator& evaluator, const R
 
     if (road.reachedNext && !options.recordDir.empty())
     {
-        std::string script = "# Main-mode levels 1-" + std::to_string(levels.back()) +
-                             " played from the hall by kest-bot with seed " + std::to_string(options.seed) +
-                             ".\n# Replay it on fresh data: kest --seed " + std::to_string(options.seed) +
-                             " --data-dir EMPTY_DIR --script THIS_FILE\n";
+        const bool dart = options.mode == kest::GameMode::FBmode;
+        std::string script = std::string(dart ? "# Dart-mode" : "# Main-mode") + " levels 1-" +
+                             std::to_string(levels.back()) + " played from the hall by kest-bot with seed " +
+                             std::to_string(options.seed) + ".\n# Replay it on fresh data: kest" +
+                             (dart ? " --mode dart --no-ad" : "") + " --seed " +
+                             std::to_string(options.seed) + " --data-dir EMPTY_DIR --script THIS_FILE\n";
         script += ScriptText(game.actions());
         script += std::string("expect-state ") + kest::GameStatusName(game.status()) + "\n";
         const std::string file = (fs::path(options.recordDir) / "road.script").string();

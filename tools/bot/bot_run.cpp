@@ -18,6 +18,7 @@
 #include "tasks/kest_task_mgr.h"
 #include "ui/screens/ui_over.h"
 
+#include "bot_dart.h"
 #include "bot_events.h"
 #include "bot_screens.h"
 
@@ -252,7 +253,9 @@ std::vector<LevelReport> RunLevels(const std::vector<int>& levels, Evaluator& ev
     {
         for (size_t i; (i = next++) < levels.size();)
         {
-            LevelReport r = RunLevel(levels[i], evaluator, options);
+            LevelReport r = options.mode == kest::GameMode::FBmode
+                                ? RunDartLevel(levels[i], evaluator, options)
+                                : RunLevel(levels[i], evaluator, options);
             std::lock_guard<std::mutex> lock(mutex);
             reports[i] = std::move(r);
             finished[i] = 1;

@@ -18,6 +18,7 @@ namespace kbot
 
 struct RunOptions
 {
+    kest::GameMode mode = kest::GameMode::Main; ///< main or dart
     uint64_t seed = 1;
     std::string assets; ///< the asset folder (empty: $KEST_ASSETS, else the source tree's)
     PlanOptions plan;
@@ -56,6 +57,7 @@ struct LevelReport
     std::string screenshot;               ///< the picture written, if any
     bool outputFailed = false;            ///< a script or picture asked for could not be written (see why)
     std::vector<kest::GameStatus> states; ///< played through the screens: the states it passed
+    std::vector<Shot> throws;             ///< the dart mode: every dart thrown, in order
 };
 
 /// Plays main-mode `level` with candidates on `evaluator`'s threads.

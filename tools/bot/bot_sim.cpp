@@ -1,5 +1,7 @@
 #include "bot_sim.h"
 
+#include "bot_dart.h"
+
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -419,6 +421,7 @@ bool Fire(BotGame& game, const LevelStart& start, const Shot& shot, FlightWatch&
 Outcome Simulate(const LevelStart& start, const Shot& shot, const Limits& limits,
                  std::shared_ptr<ke::AssetPool> pool)
 {
+    if (start.mode == kest::GameMode::FBmode) return SimulateDart(start, shot, limits, std::move(pool));
     Outcome out;
     BotGame game(start.seed, std::move(pool), start.assets);
     std::string error;

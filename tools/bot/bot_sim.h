@@ -37,6 +37,7 @@ struct EnemyView
 /// The level as it stands when the hero can first be aimed, and how the player got there.
 struct LevelStart
 {
+    kest::GameMode mode = kest::GameMode::Main;
     int level = 0;
     uint64_t seed = 1;
     std::string assets;         ///< the asset folder (empty: the default one)
@@ -49,9 +50,11 @@ struct LevelStart
     std::vector<ObjectView> objects; ///< what her flight can set off, and the platforms
     std::vector<ke::Vec2> coins;     ///< gold lying in a coin level (one without enemies)
     bool coinLevel = false;
-    ke::Vec2 screenMin{}, screenMax{};    ///< the world corners of the screen
-    int countTime = 0;                    ///< the level timer, seconds
-    std::shared_ptr<const Ground> ground; ///< the level's terrain, for forecasts
+    ke::Vec2 screenMin{}, screenMax{};     ///< the world corners of the screen
+    int countTime = 0;                     ///< the level timer, seconds
+    std::shared_ptr<const Ground> ground;  ///< the level's terrain, for forecasts
+    int darts = 0;                         ///< the dart mode: darts she has left
+    float dartSpeed = 15, dartSeconds = 4; ///< the dart mode: how fast and how long a dart flies
 };
 
 /// How reaching the aim went.
@@ -147,7 +150,7 @@ private:
 };
 
 /// Runs `shot` from `start` in a fresh instance (taking the assets of `pool`, when given) and reports
-/// what the flight did.
+/// what the flight did (in the dart mode, what the dart did: bot_dart.h).
 Outcome Simulate(const LevelStart& start, const Shot& shot, const Limits& limits,
                  std::shared_ptr<ke::AssetPool> pool = nullptr);
 

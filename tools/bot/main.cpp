@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "bot_cli.h"
+#include "bot_dart.h"
 
 int main(int argc, char** argv)
 {
@@ -19,9 +20,10 @@ int main(int argc, char** argv)
         std::fputs(kbot::BotHelpText().c_str(), stdout);
         return 0;
     }
-    if (cl.mode != "main")
+    if (cl.mode != "main" && cl.mode != "dart")
     {
-        std::fprintf(stderr, "kest-bot: the %s mode has no levels the bot can play yet; only --mode main\n",
+        std::fprintf(stderr,
+                     "kest-bot: the %s mode has no levels the bot can play yet; --mode main or dart\n",
                      cl.mode.c_str());
         return 2;
     }
@@ -37,6 +39,7 @@ int main(int argc, char** argv)
     kbot::Evaluator evaluator(jobs);
     kbot::RunOptions options;
     options.seed = cl.seed;
+    options.mode = cl.mode == "dart" ? kest::GameMode::FBmode : kest::GameMode::Main;
     options.plan.maxSeconds = cl.maxSeconds;
     options.recordDir = cl.recordDir;
     options.screenshotDir = cl.screenshotDir;

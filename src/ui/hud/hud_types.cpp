@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "ui/hud/ui_hall.h"
+#include "ui/hud/ui_hall_fb.h"
 #include "ui/hud/ui_time_count.h"
 
 namespace kest
@@ -33,6 +34,12 @@ void RegisterHudTypes()
                            .Field("keysRow", &UIHall::keysRow)
                            .Field("keyOnSP", &UIHall::keyOnSP)
                            .Field("keyOffSP", &UIHall::keyOffSP);
+                       r.Register<UIHall_FB>("UIHall_FB")
+                           .Inherit<ZevBasic::UI::CusUIBase>()
+                           .Field("levelShow", &UIHall_FB::levelShow)
+                           .Field("TimicePar", &UIHall_FB::TimicePar)
+                           .Field("FBSpriteEmpty", &UIHall_FB::FBSpriteEmpty)
+                           .Field("countSlider", &UIHall_FB::countSlider);
                        r.Register<UITimeCount>("UITimeCount")
                            .Inherit<ZevBasic::UI::UIBase>()
                            .Field("imageLoding", &UITimeCount::imageLoding)

@@ -11,6 +11,7 @@
 #include "ui/screens/ui_guid.h"
 #include "ui/screens/ui_hall_real.h"
 #include "ui/screens/ui_over.h"
+#include "ui/screens/ui_over_fb.h"
 #include "ui/screens/ui_reward.h"
 #include "ui/screens/ui_show_reward.h"
 #include "ui/screens/ui_simple_msg.h"
@@ -75,6 +76,8 @@ void Register()
         .Field("unlockText", &UIOver::unlockText)
         .Field("winDeco", &UIOver::winDeco)
         .Field("loseDeco", &UIOver::loseDeco);
+
+    r.Register<UIOver_FB>("UIOver_FB").Inherit<UIOver>();
 
     r.Register<UITask>("UITask")
         .Inherit<CusUIBase>()

@@ -252,8 +252,9 @@ void UIOver::OnUpdatePercentText()
 
 // [SECTION] Moving on
 
-static void DeactivateOverCam(IGameMain& gm)
+void UIOver::DeactivateOverCam()
 {
+    IGameMain& gm = *gm_.Get();
     if (gm.sceneReflection)
         if (ke::GameObject* cam = gm.sceneReflection->GetObject("OverCam")) cam->SetActive(false);
 }
@@ -274,7 +275,7 @@ void UIOver::OnBtnContinue(int needChangeMode)
         EventDispatch::Dispatch<int>(EventConst::EndLevel_ChangeMode, needChangeMode);
     else
         EventDispatch::Dispatch<bool>(EventConst::EndLevel, isLose);
-    DeactivateOverCam(*gm_.Get());
+    DeactivateOverCam();
     Close();
 }
 
@@ -357,11 +358,16 @@ void UIOver::PlayAD()
 
 // [SECTION] Buttons
 
+int UIOver::PlayedLevelNumber() const
+{
+    return gm_->tables.taskCfg.PlayedTaskIndex() + 1;
+}
+
 void UIOver::SendClickEvent(const std::string& name)
 {
     IGameMain& gm = *gm_.Get();
     if (!gm.StatisticsManager) return;
-    int level = gm.tables.taskCfg.PlayedTaskIndex() + 1;
+    int level = PlayedLevelNumber();
     const char* mode = GameModeName(gm.gameMode);
     gm.StatisticsManager->SendEvent(name, {{"Mode", mode}, {"Level", std::to_string(level)}});
     gm.StatisticsManager->SendEvent(ZevBasic::Format(name + ":Mode_{0}:Level_{1}", mode, level));
@@ -380,7 +386,7 @@ void UIOver::OnButtonClickCallBack(const std::string& name, ke::Button*)
     {
         SendClickEvent("Click_Restart");
         EventDispatch::Dispatch<bool>(EventConst::EndLevel, isLose);
-        DeactivateOverCam(*gm_.Get());
+        DeactivateOverCam();
         Close();
     }
     else if (name == "BtnSkip")

@@ -95,8 +95,11 @@ protected:
     /// The level's task manager and hero, when a main-mode level exists.
     static KestTaskMgr* TaskMgr();
     static KestPlayer* Hero();
+    /// The 1-based number of the level in play (each mode's over screen its own table).
+    virtual int PlayedLevelNumber() const;
     void ShowProgress();
     void SendClickEvent(const std::string& name);
+    void DeactivateOverCam();
     void ShowGroup(size_t i, bool on);
     /// The end of a winning sequence: the triple-gold group, then the continue button a second later.
     ke::Routine ShowContinue();

@@ -5,6 +5,7 @@
 #include "engine/core/game.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "framework/audio/audio_const.h"
@@ -222,6 +223,13 @@ void UITaskItem::Init_FB(int index, const ke::AssetHandle<ke::Template>& taskLev
         t->text = ZevBasic::Format("{0}/{1}", stars, 3 * levels);
     }
     if (!panel) return;
+    // Sixteen levels a card: four rows of four (the grid is laid out for the main mode's fifteen).
+    if (auto* grid = panel->GetComponent<ke::GridLayoutGroup>())
+    {
+        grid->constraintCount = 4;
+        grid->cellSize = {140, 140};
+        grid->spacing = {12, 36};
+    }
     for (int i = UITask::kLevelsPerCard_FB * index; i < UITask::kLevelsPerCard_FB * (index + 1) && i < levels;
          ++i)
         if (ke::GameObject* go =

@@ -18,12 +18,7 @@ using EventDispatchSync::EventDispatch;
 static void RegisterStandIns()
 {
     static std::once_flag once;
-    std::call_once(once,
-                   []
-                   {
-                       kest::RegisterAllTypes();
-                       ke::ComponentRegistry::Global().Register<StandInDartLogic>(kest::kGameLogicName_FB);
-                   });
+    std::call_once(once, [] { kest::RegisterAllTypes(); });
 }
 
 ScreensTest::ScreensTest() : LevelTest(KEST_SCREENS_TEST_ASSETS)

@@ -1,8 +1,8 @@
 // ScreensTest: the real game booted to the hall over a scratch copy of the shipped assets, overlaid by
-// tests/ui/screens/assets (30 main levels in two chapters of 15, three dart levels, a guide at level
-// 16). The dart mode counts as playable here (a stand-in dart logic is registered), so its page can be
-// unlocked. Over-screen tests finish a "scored" main level: a stand-in logic that builds nothing and
-// reports a won or lost result, so the controller reaches OverLoading without a real level.
+// tests/ui/screens/assets (30 main levels in two chapters of 15, three dart levels — the first three
+// shipped ones —, a guide at level 16). Over-screen tests finish a "scored" main level: a stand-in logic that
+// builds nothing and reports a won or lost result, so the controller reaches OverLoading without a real
+// level.
 #pragma once
 
 #include <string>
@@ -32,16 +32,6 @@ public:
     void StartCountTime() override {}
     void ReCreatTask() override {}
     void OnCoinPicked() override {}
-    void OnExit() override {}
-};
-
-/// The dart mode's logic: it builds nothing.
-class StandInDartLogic : public kest::IGameLogic_FB
-{
-public:
-    void CreatTask(kest::TaskStruct_FB&) override {}
-    kest::ThrowLevelResult LevelResult() const override { return {}; }
-    ke::GameObject* TaskMgrObject() const override { return nullptr; }
     void OnExit() override {}
 };
 
