@@ -15,7 +15,7 @@
 // busiest dart level (32) while a dart flies. (f) The same of the busiest knife level (24) while a knife
 // flies.
 // (c) Every frame of a whole played level: a recorded winning script of the busiest shipped level
-//     (bench/frame/level_15.script, written by `kest-bot --record`, or `--script FILE`) replayed on fresh
+//     (bench/frame/level_45.script, written by `kest-bot --record`, or `--script FILE`) replayed on fresh
 //     data; the 50th and 99th percentiles and the longest frame, the level's first frame (the one that
 //     loads it) excluded and shown apart.
 //
@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -84,6 +85,15 @@ using Clock = std::chrono::steady_clock;
 double Micros(Clock::duration d)
 {
     return std::chrono::duration<double, std::micro>(d).count();
+}
+
+/// This thread's CPU time in microseconds: unlike the wall clock, it does not count the time the
+/// thread waited for a core on a busy machine.
+double ThreadMicros()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) * 1e-3;
 }
 
 std::string Assets()
@@ -441,7 +451,7 @@ StressRun RunStress(int bodies, bool printWorlds)
     return out;
 }
 
-// [SECTION] (b) Level 2 in flight
+// [SECTION] (b) The busiest level in flight
 
 /// The time of a whole headless frame of the busiest level in flight, in microseconds (negative when it
 /// failed).
@@ -527,10 +537,12 @@ double RunKnifeFlight()
 struct LevelRun
 {
     bool ok = false;
-    int frames = 0;                   ///< frames timed, the first one of the level excluded
-    double first = 0;                 ///< the level's first frame (it loads the level)
-    double p50 = 0, p99 = 0, max = 0; ///< microseconds
-    int maxFrame = 0;                 ///< frames after the first at which the longest came
+    int frames = 0;                            ///< frames timed, the first one of the level excluded
+    double first = 0;                          ///< the level's first frame (it loads the level)
+    double p50 = 0, p99 = 0, max = 0;          ///< microseconds
+    int maxFrame = 0;                          ///< frames after the first at which the longest came
+    double cpuP50 = 0, cpuP99 = 0, cpuMax = 0; ///< the same in the thread's CPU time
+    int cpuMaxFrame = 0;
 };
 
 LevelRun RunLevelScript(const std::string& path)
@@ -558,11 +570,12 @@ LevelRun RunLevelScript(const std::string& path)
     }
     kest::LoadGameScene();
     ke::ScriptRunner runner(h.game(), std::move(script));
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     bool first = false;
     // A frame is the script's steps before it (they start the level) and the game's frame.
     for (int frame = 0; frame < 60 * 120; ++frame)
     {
+        const double c0 = ThreadMicros();
         Clock::time_point t0 = Clock::now();
         ke::ScriptRunner::Status status = runner.Step();
         if (status == ke::ScriptRunner::Status::Failed)
@@ -573,8 +586,12 @@ LevelRun RunLevelScript(const std::string& path)
         if (status == ke::ScriptRunner::Status::Done) break;
         TimedFrames(h, 1);
         const double us = Micros(Clock::now() - t0);
+        const double cpuUs = ThreadMicros() - c0;
         if (first)
+        {
             times.push_back(us);
+            cpu.push_back(cpuUs);
+        }
         else if (started)
         {
             first = true;
@@ -583,11 +600,16 @@ LevelRun RunLevelScript(const std::string& path)
     }
     if (times.empty()) return out;
     out.maxFrame = int(std::max_element(times.begin(), times.end()) - times.begin()) + 1;
+    out.cpuMaxFrame = int(std::max_element(cpu.begin(), cpu.end()) - cpu.begin()) + 1;
     std::sort(times.begin(), times.end());
+    std::sort(cpu.begin(), cpu.end());
     out.frames = int(times.size());
     out.p50 = Percentile(times, 0.5);
     out.p99 = Percentile(times, 0.99);
     out.max = times.back();
+    out.cpuP50 = Percentile(cpu, 0.5);
+    out.cpuP99 = Percentile(cpu, 0.99);
+    out.cpuMax = cpu.back();
     out.ok = true;
     return out;
 }
@@ -615,7 +637,7 @@ int main(int argc, char** argv)
 {
     std::vector<int> sizes = {100, 200, 400, 800, 1600};
     int reps = 7;
-    std::string only, script = std::string(KEST_BENCH_DIR) + "/frame/level_15.script";
+    std::string only, script = std::string(KEST_BENCH_DIR) + "/frame/level_45.script";
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -650,8 +672,9 @@ int main(int argc, char** argv)
             LevelRun r = RunLevelScript(script);
             if (!r.ok) return std::fprintf(stderr, "%s did not play to its end\n", script.c_str()), 1;
             std::printf("run %d, played level: %d frames, p50 %.1f us, p99 %.1f us, max %.1f us (frame %d), "
-                        "first %.1f us\n",
-                        rep + 1, r.frames, r.p50, r.p99, r.max, r.maxFrame, r.first);
+                        "first %.1f us; cpu p50 %.1f us, p99 %.1f us, max %.1f us (frame %d)\n",
+                        rep + 1, r.frames, r.p50, r.p99, r.max, r.maxFrame, r.first, r.cpuP50, r.cpuP99,
+                        r.cpuMax, r.cpuMaxFrame);
             levels.push_back(r);
         }
         if (start)
@@ -721,17 +744,22 @@ int main(int argc, char** argv)
         std::printf("(b) level %d headless frame in flight: %.1f us\n", kBusiestLevel, Median(flights));
     if (level)
     {
-        std::vector<double> p50, p99, max, first;
+        std::vector<double> p50, p99, max, first, cpuP50, cpuP99, cpuMax;
         for (const LevelRun& r : levels)
         {
             p50.push_back(r.p50);
             p99.push_back(r.p99);
             max.push_back(r.max);
             first.push_back(r.first);
+            cpuP50.push_back(r.cpuP50);
+            cpuP99.push_back(r.cpuP99);
+            cpuMax.push_back(r.cpuMax);
         }
         std::printf("(c) %s, %d frames: p50 %.1f us, p99 %.1f us, max %.1f us; its first frame %.1f us\n",
                     script.c_str(), levels.front().frames, Median(p50), Median(p99), Median(max),
                     Median(first));
+        std::printf("(c) the same in CPU time: p50 %.1f us, p99 %.1f us, max %.1f us\n", Median(cpuP50),
+                    Median(cpuP99), Median(cpuMax));
     }
     if (start) std::printf("(d) start-up to the first hall frame: %.1f ms\n", Median(starts) * 1e-3);
     if (dart) std::printf("(e) dart level 32 headless frame with a dart in flight: %.1f us\n", Median(darts));

@@ -1,8 +1,6 @@
 #include "sdk/analytics_post.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
+#include "engine/net/curl_api.h"
 
 namespace ksdk
 {
@@ -26,37 +24,37 @@ int Progress(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 PostResult PostJson(const std::string& url, const std::string& body, const std::string& key,
                     double timeoutSeconds, const std::function<bool()>& abort)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     PostResult out;
-    CURL* curl = curl_easy_init();
+    const ke::CurlApi* api = ke::Curl();
+    if (!api) return out.error = "libcurl could not be loaded", out;
+    CURL* curl = api->easy_init();
     if (!curl) return out.error = "cannot start an HTTP request", out;
     curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, "Content-Type: application/json");
-    headers = curl_slist_append(headers, ("Idempotency-Key: " + key).c_str());
+    headers = api->slist_append(headers, "Content-Type: application/json");
+    headers = api->slist_append(headers, ("Idempotency-Key: " + key).c_str());
     const long ms = long(timeoutSeconds * 1000);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, ms > 0 ? ms : 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, ms > 0 ? ms : 1L);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::function<bool()>*>(&abort));
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    CURLcode rc = curl_easy_perform(curl);
+    api->easy_setopt(curl, CURLOPT_URL, url.c_str());
+    api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    api->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api->easy_setopt(curl, CURLOPT_TIMEOUT_MS, ms > 0 ? ms : 1L);
+    api->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, ms > 0 ? ms : 1L);
+    api->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    api->easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    api->easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+    api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
+    api->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+    api->easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::function<bool()>*>(&abort));
+    api->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    CURLcode rc = api->easy_perform(curl);
     if (rc == CURLE_OK)
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &out.status);
+        api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &out.status);
     else
-        out.error = curl_easy_strerror(rc);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+        out.error = api->easy_strerror(rc);
+    api->slist_free_all(headers);
+    api->easy_cleanup(curl);
     return out;
 }
 

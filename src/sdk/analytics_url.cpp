@@ -1,11 +1,12 @@
 #include "sdk/analytics_url.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+
+#include "engine/net/curl_api.h"
 
 namespace ksdk
 {
@@ -15,16 +16,29 @@ namespace
 
 struct UrlDeleter
 {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+    void operator()(CURLU* u) const { ke::Curl()->url_cleanup(u); }
 };
 using Url = std::unique_ptr<CURLU, UrlDeleter>;
 
+/// A new URL handle; null when libcurl could not be loaded.
+Url NewUrl()
+{
+    const ke::CurlApi* api = ke::Curl();
+    return Url(api ? api->url() : nullptr);
+}
+
+bool SetUrl(CURLU* u, CURLUPart part, const char* value)
+{
+    return ke::Curl()->url_set(u, part, value, 0) == CURLUE_OK;
+}
+
 std::string Part(CURLU* u, CURLUPart part)
 {
+    const ke::CurlApi* api = ke::Curl();
     char* s = nullptr;
-    if (curl_url_get(u, part, &s, 0) != CURLUE_OK || !s) return {};
+    if (api->url_get(u, part, &s, 0) != CURLUE_OK || !s) return {};
     std::string out = s;
-    curl_free(s);
+    api->free(s);
     return out;
 }
 
@@ -44,8 +58,8 @@ bool IsLoopback(std::string host)
 
 bool CheckCollectorUrl(const std::string& url, std::string& why)
 {
-    Url u(curl_url());
-    if (!u || url.empty() || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+    Url u = NewUrl();
+    if (!u || url.empty() || !SetUrl(u.get(), CURLUPART_URL, url.c_str()))
     {
         why = "'" + RedactUrl(url) + "' is not a URL with a scheme and a host";
         return false;
@@ -62,14 +76,14 @@ bool CheckCollectorUrl(const std::string& url, std::string& why)
 
 std::string RedactUrl(const std::string& url)
 {
-    Url u(curl_url());
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+    Url u = NewUrl();
+    if (!u || !SetUrl(u.get(), CURLUPART_URL, url.c_str()))
         return url.find('@') == std::string::npos && url.find('?') == std::string::npos ? url : "(hidden)";
     bool secret = !Part(u.get(), CURLUPART_USER).empty() || !Part(u.get(), CURLUPART_PASSWORD).empty() ||
                   !Part(u.get(), CURLUPART_QUERY).empty();
-    curl_url_set(u.get(), CURLUPART_USER, nullptr, 0);
-    curl_url_set(u.get(), CURLUPART_PASSWORD, nullptr, 0);
-    curl_url_set(u.get(), CURLUPART_QUERY, nullptr, 0);
+    SetUrl(u.get(), CURLUPART_USER, nullptr);
+    SetUrl(u.get(), CURLUPART_PASSWORD, nullptr);
+    SetUrl(u.get(), CURLUPART_QUERY, nullptr);
     std::string out = Part(u.get(), CURLUPART_URL);
     return secret ? out + " (credentials hidden)" : out;
 }

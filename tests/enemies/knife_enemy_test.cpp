@@ -108,6 +108,7 @@ TEST_F(KnifeEnemy, AHazardKillsAGuardWithoutAKillAndTheDeadGuardAttacksNobody)
 {
     Boot();
     StartKnifeAndAim(kGuarded);
+    ASSERT_NO_FATAL_FAILURE(DeclineOffer()); // row 3 offers a weapon over the knife screen
     ke::Ref<KestEnemyGuard_YWD> g(guard(0));
     ASSERT_TRUE(g);
     EXPECT_TRUE(HazardKill(g.Get(), DieType::boom, {0, 1}));

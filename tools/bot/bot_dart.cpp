@@ -23,6 +23,7 @@
 #include "ui/screens/ui_over_fb.h"
 
 #include "bot_events.h"
+#include "bot_screens.h"
 
 namespace kbot
 {
@@ -597,10 +598,18 @@ void PlayDartLevel(BotGame& game, LevelStart start, Evaluator& evaluator, const 
                 r.why = why;
             }
         }
+        // The effect trial comes before the over screen: it is answered as a player would.
+        bool pressed = false;
+        if (game.status() == GameStatus::OverLoading_FB && !AnswerRewardScreen(game, pressed, why))
+        {
+            r.verdict = Verdict::Failed;
+            r.why = why;
+            return;
+        }
         over = game.status() == GameStatus::OverLoading_FB ? DartOverScreen(game) : nullptr;
         if (over && over->started() && over->levelTex && over->levelTex->text == levelText) break;
         over = nullptr;
-        game.Wait(1);
+        if (!pressed) game.Wait(1);
     }
     r.gameSeconds = double(game.frame() - chosen) / 60.0;
     if (!over)

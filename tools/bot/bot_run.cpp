@@ -21,6 +21,7 @@
 #include "bot_dart.h"
 #include "bot_events.h"
 #include "bot_knife.h"
+#include "bot_screens.h"
 
 namespace kbot
 {
@@ -131,6 +132,18 @@ void PlayShot(BotGame& game, const LevelStart& start, const Shot& shot, const Ru
         if (decided < 0 && watch.Decided()) decided = game.frame();
         // A few frames after the decision: the slowed finishing blow, or her fall.
         if (decided >= 0 && game.frame() >= decided + 6) screenshot();
+        // The effect trial comes before the over screen: it is answered as a player would.
+        if (game.status() == kest::GameStatus::OverLoading)
+        {
+            bool pressed = false;
+            if (!AnswerRewardScreen(game, pressed, why))
+            {
+                r.verdict = Verdict::Failed;
+                r.why = why;
+                return;
+            }
+            if (pressed) lastChange = game.frame();
+        }
         // The over screen gives the verdict once it has started and shows its level; a level whose
         // screen comes sooner than those few frames is shown as it ends.
         over = game.status() == kest::GameStatus::OverLoading ? OverScreen(game) : nullptr;

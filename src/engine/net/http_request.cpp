@@ -1,9 +1,8 @@
 #include "engine/net/http_request.h"
 
-#include <curl/curl.h>
-
 #include <charconv>
-#include <mutex>
+
+#include "engine/net/curl_api.h"
 
 namespace ke
 {
@@ -11,18 +10,14 @@ namespace ke
 namespace
 {
 
-void GlobalInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+const char* kNoCurl = "libcurl could not be loaded";
 
-std::string UrlPart(CURLU* u, CURLUPart part)
+std::string UrlPart(const CurlApi& curl, CURLU* u, CURLUPart part)
 {
     char* s = nullptr;
-    if (curl_url_get(u, part, &s, 0) != CURLUE_OK || !s) return {};
+    if (curl.url_get(u, part, &s, 0) != CURLUE_OK || !s) return {};
     std::string out(s);
-    curl_free(s);
+    curl.free(s);
     return out;
 }
 
@@ -58,20 +53,22 @@ bool IsLoopbackHost(std::string_view host)
 
 std::string CheckFetchableUrl(const std::string& url)
 {
-    CURLU* u = curl_url();
+    const CurlApi* curl = Curl();
+    if (!curl) return kNoCurl;
+    CURLU* u = curl->url();
     std::string why;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+    if (curl->url_set(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
         why = "not a URL: " + url;
     else
     {
-        std::string scheme = UrlPart(u, CURLUPART_SCHEME);
-        std::string host = UrlPart(u, CURLUPART_HOST);
+        std::string scheme = UrlPart(*curl, u, CURLUPART_SCHEME);
+        std::string host = UrlPart(*curl, u, CURLUPART_HOST);
         if (scheme == "http" && !IsLoopbackHost(host))
             why = "plain http is refused for " + host + " (only loopback addresses)";
         else if (scheme != "http" && scheme != "https")
             why = "scheme " + scheme + " is refused (https only)";
     }
-    curl_url_cleanup(u);
+    curl->url_cleanup(u);
     return why;
 }
 
@@ -83,8 +80,13 @@ std::unique_ptr<HttpRequest> HttpRequest::Get(std::string url, const HttpOptions
 HttpRequest::HttpRequest(std::string url, const HttpOptions& options, double now)
     : url_(std::move(url)), options_(options), deadline_(now + options.timeoutSeconds)
 {
-    GlobalInit();
-    multi_ = curl_multi_init();
+    curl_ = Curl();
+    if (!curl_)
+    {
+        Fail(kNoCurl);
+        return;
+    }
+    multi_ = curl_->multi_init();
     if (!StartTransfer(url_)) return;
     Poll(now);
 }
@@ -92,14 +94,14 @@ HttpRequest::HttpRequest(std::string url, const HttpOptions& options, double now
 HttpRequest::~HttpRequest()
 {
     Cleanup();
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (multi_) curl_->multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 void HttpRequest::Cleanup()
 {
     if (!easy_) return;
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy_));
-    curl_easy_cleanup(static_cast<CURL*>(easy_));
+    curl_->multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy_));
+    curl_->easy_cleanup(static_cast<CURL*>(easy_));
     easy_ = nullptr;
 }
 
@@ -122,23 +124,23 @@ bool HttpRequest::StartTransfer(const std::string& url)
     body_.clear();
     overCap_ = false;
     status_ = 0;
-    CURL* e = curl_easy_init();
+    CURL* e = curl_->easy_init();
     easy_ = e;
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options_.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options_.caFile.c_str());
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options_.maxBytes));
+    curl_->easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options_.caFile.empty()) curl_->easy_setopt(e, CURLOPT_CAINFO, options_.caFile.c_str());
+    curl_->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options_.maxBytes));
     // The caller's clock ends the request; curl's own limit only backs it up.
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(options_.timeoutSeconds * 1000) + 1000);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpRequest::OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, curlError_);
+    curl_->easy_setopt(e, CURLOPT_TIMEOUT_MS, long(options_.timeoutSeconds * 1000) + 1000);
+    curl_->easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpRequest::OnBody);
+    curl_->easy_setopt(e, CURLOPT_WRITEDATA, this);
+    curl_->easy_setopt(e, CURLOPT_ERRORBUFFER, curlError_);
     curlError_[0] = 0;
-    curl_multi_add_handle(static_cast<CURLM*>(multi_), e);
+    curl_->multi_add_handle(static_cast<CURLM*>(multi_), e);
     return true;
 }
 
@@ -164,9 +166,9 @@ void HttpRequest::Poll(double now)
         return;
     }
     int running = 0;
-    curl_multi_perform(static_cast<CURLM*>(multi_), &running);
+    curl_->multi_perform(static_cast<CURLM*>(multi_), &running);
     int left = 0;
-    while (CURLMsg* m = curl_multi_info_read(static_cast<CURLM*>(multi_), &left))
+    while (CURLMsg* m = curl_->multi_info_read(static_cast<CURLM*>(multi_), &left))
         if (m->msg == CURLMSG_DONE && m->easy_handle == easy_)
         {
             FinishTransfer(m->data.result);
@@ -177,23 +179,23 @@ void HttpRequest::Poll(double now)
 void HttpRequest::FinishTransfer(int curlCode)
 {
     CURL* e = static_cast<CURL*>(easy_);
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status_);
+    curl_->easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status_);
     if (overCap_ || curlCode == CURLE_FILESIZE_EXCEEDED)
         return Fail("body over " + std::to_string(options_.maxBytes) + " bytes");
     if (curlCode != CURLE_OK)
-        return Fail(std::string(curl_easy_strerror(CURLcode(curlCode))) +
+        return Fail(std::string(curl_->easy_strerror(CURLcode(curlCode))) +
                     (curlError_[0] ? std::string(": ") + curlError_ : std::string()));
     if (plainHttp_)
     {
         // A loopback name that resolved elsewhere is still not loopback.
         char* ip = nullptr;
-        curl_easy_getinfo(e, CURLINFO_PRIMARY_IP, &ip);
+        curl_->easy_getinfo(e, CURLINFO_PRIMARY_IP, &ip);
         if (!ip || !IsLoopbackHost(ip)) return Fail("plain http reached a non-loopback address");
     }
     if (status_ >= 300 && status_ < 400)
     {
         char* next = nullptr;
-        curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &next);
+        curl_->easy_getinfo(e, CURLINFO_REDIRECT_URL, &next);
         if (!next) return Fail("HTTP " + std::to_string(status_) + " without a Location");
         if (++hops_ > options_.maxRedirects)
             return Fail("more than " + std::to_string(options_.maxRedirects) + " redirects");

@@ -14,6 +14,8 @@
 namespace ke
 {
 
+struct CurlApi;
+
 /// How a GET is made. The defaults set every limit.
 struct HttpOptions
 {
@@ -57,6 +59,7 @@ private:
     HttpOptions options_;
     double deadline_ = 0;
     int hops_ = 0;
+    const CurlApi* curl_ = nullptr; // null when libcurl could not be loaded
     void* multi_ = nullptr;
     void* easy_ = nullptr;
     bool done_ = false;

@@ -5,9 +5,10 @@
 
 #include <box2d/b2_collision.h>
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
+
+#include "engine/physics/cell_range.h"
 
 namespace ke
 {
@@ -15,8 +16,8 @@ namespace ke
 class ChangedCells
 {
 public:
-    static constexpr float kCellSize = 0.5f;
-    static constexpr float kMargin = 0.01f; // boxes grow by this: shapes a hair apart count as touching
+    static constexpr float kCellSize = CellRange::kCellSize;
+    static constexpr float kMargin = CellRange::kMargin;
 
     /// The bit of a shape on `layer`: static bodies' shapes have bits of their own.
     static uint64_t Bit(int layer, bool isStatic)
@@ -30,11 +31,10 @@ public:
         touched_.clear();
         everywhere_ = 0;
     }
-    /// Records a change of a shape of kind `bit` (see Bit) inside `box`.
-    void Mark(const b2AABB& box, uint64_t bit)
+    /// Records a change of a shape of kind `bit` (see Bit) inside the cells `c` (see Cells).
+    void Mark(const CellRange& c, uint64_t bit)
     {
         if (everywhere_ & bit) return;
-        Cells c(box);
         if (!c.valid || c.count() > kMaxCells)
         {
             everywhere_ |= bit; // a huge (or broken) box: a change anywhere
@@ -48,12 +48,18 @@ public:
                 m |= bit;
             }
     }
+    /// The cells under `box`.
+    static CellRange Cells(const b2AABB& b)
+    {
+        return CellRange(b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y);
+    }
     /// False only when no shape of a kind in `mask` changed anywhere in `box` (a true may come from a
     /// cell shared by hashing).
-    bool Touches(const b2AABB& box, uint64_t mask) const
+    bool Touches(const b2AABB& box, uint64_t mask) const { return Touches(Cells(box), mask); }
+    /// The same for the cells of a box worked out before.
+    bool Touches(const CellRange& c, uint64_t mask) const
     {
         if (everywhere_ & mask) return true;
-        Cells c(box);
         if (!c.valid || c.count() > kMaxCells) return !touched_.empty();
         for (int32_t y = c.y0; y <= c.y1; ++y)
             for (int32_t x = c.x0; x <= c.x1; ++x)
@@ -64,26 +70,6 @@ public:
 private:
     static constexpr uint32_t kCells = 4096;
     static constexpr int64_t kMaxCells = 256;
-    struct Cells
-    {
-        int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-        bool valid = false;
-        explicit Cells(const b2AABB& b)
-        {
-            const float lx = (b.lowerBound.x - kMargin) / kCellSize,
-                        ly = (b.lowerBound.y - kMargin) / kCellSize;
-            const float ux = (b.upperBound.x + kMargin) / kCellSize,
-                        uy = (b.upperBound.y + kMargin) / kCellSize;
-            constexpr float kFar = 1e8f; // beyond this (or not a number) there is no cell range
-            if (!(lx >= -kFar && ly >= -kFar && ux <= kFar && uy <= kFar && lx <= ux && ly <= uy)) return;
-            x0 = int32_t(std::floor(lx));
-            y0 = int32_t(std::floor(ly));
-            x1 = int32_t(std::floor(ux));
-            y1 = int32_t(std::floor(uy));
-            valid = true;
-        }
-        int64_t count() const { return int64_t(x1 - x0 + 1) * int64_t(y1 - y0 + 1); }
-    };
     static uint32_t Hash(int32_t x, int32_t y)
     {
         return ((uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u)) & (kCells - 1);

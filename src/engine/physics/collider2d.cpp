@@ -168,6 +168,7 @@ void Collider2D::AttachTo(b2Body* body, Rigidbody2D* rb, uint32_t serial)
     ownsBody_ = false;
     rigidbody_ = Ref<Rigidbody2D>(rb);
     ownerBody_ = rb;
+    rb->colliders_.push_back(this);
     serial_ = serial;
     attached_ = true;
     layer_ = gameObject()->layer();
@@ -199,7 +200,11 @@ void Collider2D::AttachStatic(uint32_t serial)
 void Collider2D::Detach()
 {
     DestroyFixtures();
-    if (ownerBody_) ownerBody_->ApplyMass(); // Box2D leaves a body without shapes massless
+    if (ownerBody_)
+    {
+        std::erase(ownerBody_->colliders_, this);
+        ownerBody_->ApplyMass(); // Box2D leaves a body without shapes massless
+    }
     if (ownsBody_ && body_) world_->box2d().DestroyBody(body_);
     body_ = nullptr;
     ownsBody_ = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/physics/cell_range.h"
 #include "engine/physics/geometry2d.h"
 #include "engine/physics/physics_material2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -157,7 +158,7 @@ private:
     PassPose passPose_;       // the body's pose as the last trigger pass saw it
     uint64_t pairedStep_ = 0; // the last pass that began with this collider in a trigger pair
     bool passSingle_ = false; // one shape with one child, as the pass last saw it change
-    Bounds2D passBox_;        // then its box
+    CellRange passCells_;     // then the cells under its box
 
     Vec2 offset_;
     PhysicsMaterialPtr material_;

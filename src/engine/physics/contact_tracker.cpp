@@ -232,13 +232,15 @@ void ContactTracker::MarkChanges(const std::vector<Collider2D*>& colliders)
         if (!mark && !c->isTrigger()) continue;
         const b2Transform& xf = c->body()->GetTransform();
         c->passSingle_ = c->fixtures().size() == 1 && c->fixtures()[0]->GetShape()->GetChildCount() == 1;
+        if (!mark && !c->passSingle_) continue; // a trigger of several shapes works its boxes out anew
         for (b2Fixture* f : c->fixtures())
             for (int32 child = 0, n = f->GetShape()->GetChildCount(); child < n; ++child)
             {
                 b2AABB box;
                 f->GetShape()->ComputeAABB(&box, xf, child);
-                if (mark) changed_.Mark(box, bit);
-                c->passBox_ = {{box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}};
+                const CellRange cells = ChangedCells::Cells(box);
+                if (mark) changed_.Mark(cells, bit);
+                c->passCells_ = cells;
             }
     }
 }
@@ -253,14 +255,8 @@ uint64_t ContactTracker::ChangeMask(const Collider2D* t) const
 bool ContactTracker::NearChange(const Collider2D* t) const
 {
     const uint64_t mask = ChangeMask(t);
-    // It stayed as the pass that last saw it change: a single shape still has the box marked then.
-    if (t->passSingle_)
-    {
-        b2AABB box;
-        box.lowerBound.Set(t->passBox_.min.x, t->passBox_.min.y);
-        box.upperBound.Set(t->passBox_.max.x, t->passBox_.max.y);
-        return changed_.Touches(box, mask);
-    }
+    // It stayed as the pass that last saw it change: a single shape still covers the cells it did then.
+    if (t->passSingle_) return changed_.Touches(t->passCells_, mask);
     const b2Transform& xf = t->body()->GetTransform();
     for (b2Fixture* f : t->fixtures())
         for (int32 child = 0, n = f->GetShape()->GetChildCount(); child < n; ++child)
@@ -270,6 +266,72 @@ bool ContactTracker::NearChange(const Collider2D* t) const
             if (changed_.Touches(box, mask)) return true;
         }
     return false;
+}
+
+namespace
+{
+/// Collects the proxies a box overlaps, in the order the tree visits them.
+struct ProxyCollector
+{
+    std::vector<int32>* out;
+    bool QueryCallback(int32 proxyId)
+    {
+        out->push_back(proxyId);
+        return true;
+    }
+};
+
+float Area(const b2AABB& b)
+{
+    const b2Vec2 d = b.upperBound - b.lowerBound;
+    return d.x * d.y;
+}
+} // namespace
+
+void ContactTracker::RunQueries(uint64_t step)
+{
+    // Triggers that query near one another (a row of darts) share one walk of the tree: the walk of
+    // the boxes' union visits, in the same order, every proxy any of theirs would, and each box then
+    // takes the ones it overlaps, so every pair is tested exactly as with a walk of its own.
+    constexpr float kSlack = 2.0f, kSpare = 1.0f; // how much larger than its boxes a group may grow
+    constexpr size_t kMaxGroup = 8; // each box of a group looks through all of the walk's proxies
+    const b2BroadPhase& bp = world_.box2d().GetContactManager().m_broadPhase;
+    for (size_t i = 0; i < queries_.size();)
+    {
+        b2AABB all = queries_[i].box;
+        float area = Area(all);
+        size_t end = i + 1;
+        for (; end < queries_.size() && end - i < kMaxGroup; ++end)
+        {
+            b2AABB grown;
+            grown.Combine(all, queries_[end].box);
+            const bool fits = Area(grown) <= kSlack * (area + Area(queries_[end].box)) + kSpare;
+            if (!fits) break; // (a box that is not a number never fits)
+            all = grown;
+            area += Area(queries_[end].box);
+        }
+        if (end == i + 1)
+        {
+            const Query& one = queries_[i];
+            TriggerQuery q{this, &bp, one.trigger, one.fixture, one.child, step};
+            bp.Query(&q, one.box);
+            i = end;
+            continue;
+        }
+        groupProxies_.clear();
+        ProxyCollector collect{&groupProxies_};
+        bp.Query(&collect, all);
+        for (; i < end; ++i)
+        {
+            const Query& one = queries_[i];
+            for (int32 id : groupProxies_)
+            {
+                if (!b2TestOverlap(bp.GetFatAABB(id), one.box)) continue;
+                auto* proxy = static_cast<b2FixtureProxy*>(bp.GetUserData(id));
+                TestTriggerPair(one.trigger, one.fixture, one.child, proxy->fixture, proxy->childIndex, step);
+            }
+        }
+    }
 }
 
 void ContactTracker::RunTriggerPass(const std::vector<Collider2D*>& colliders, uint64_t step)
@@ -282,7 +344,8 @@ void ContactTracker::RunTriggerPass(const std::vector<Collider2D*>& colliders, u
             if (Collider2D* c = side->Get()) c->pairedStep_ = step;
     const bool all = testAll_;
     testAll_ = false;
-    const b2BroadPhase& bp = world_.box2d().GetContactManager().m_broadPhase;
+    // Which triggers query depends on nothing the queries change: they are listed first, in order.
+    queries_.clear();
     for (Collider2D* t : passTriggers_)
     {
         if (!all && t->pairedStep_ != step && !t->passMoved_ && !NearChange(t)) continue;
@@ -290,12 +353,12 @@ void ContactTracker::RunTriggerPass(const std::vector<Collider2D*>& colliders, u
         for (b2Fixture* f : t->fixtures())
             for (int32 child = 0, n = f->GetShape()->GetChildCount(); child < n; ++child)
             {
-                b2AABB box;
-                f->GetShape()->ComputeAABB(&box, xf, child);
-                TriggerQuery q{this, &bp, t, f, child, step};
-                bp.Query(&q, box);
+                Query q{t, f, child, {}};
+                f->GetShape()->ComputeAABB(&q.box, xf, child);
+                queries_.push_back(q);
             }
     }
+    RunQueries(step);
     // Pairs not seen in this pass have ended: their exits go before this pass's enters.
     for (auto it = triggers_.begin(); it != triggers_.end();)
     {

@@ -86,7 +86,16 @@ private:
     void AddPoints(Event& e, b2Contact* contact, bool flip) const;
     void DeliverSide(const Event& e, const Ref<Collider2D>& self, const Ref<Collider2D>& other, bool isB);
     static bool Wants(const Collider2D* c, bool trigger);
+    /// One box a trigger queries the broad phase with.
+    struct Query
+    {
+        Collider2D* trigger;
+        b2Fixture* fixture;
+        int32 child;
+        b2AABB box;
+    };
     void MarkChanges(const std::vector<Collider2D*>& colliders);
+    void RunQueries(uint64_t step);
     bool NearChange(const Collider2D* t) const;
     uint64_t ChangeMask(const Collider2D* t) const;
 
@@ -99,6 +108,8 @@ private:
     ChangedCells changed_;                  // where something moved or changed since the last pass
     std::vector<Collider2D*> passTriggers_; // the triggers that take part in the running pass, in order
     std::vector<Collider2D*> passMovers_;   // the enabled colliders that moved or changed since the last pass
+    std::vector<Query> queries_;            // the running pass's queries, in order
+    std::vector<int32> groupProxies_;       // what the walk of a group of queries found
     bool testAll_ = true;
 };
 

@@ -346,10 +346,12 @@ static float WorldZ(const Mat4& toWorld, Vec3 local)
 
 void PhysicsWorld::WriteBack()
 {
-    // Bodies usually share a parent: its inverse is worked out once while the parent stays as it is.
+    // Bodies usually share a parent: its inverse (and that of its world rotation) is worked out once
+    // while the parent stays as it is.
     const Transform* parent = nullptr;
     uint32_t parentVersion = 0;
     Mat4 toParent;
+    Quat fromParent;
     for (Rigidbody2D* rb : bodies_)
     {
         b2Body* b = rb->body_;
@@ -375,7 +377,7 @@ void PhysicsWorld::WriteBack()
             continue;
         const bool turned = angle != rb->writtenAngle_;
         // A turn about z only: the half-angle quaternion, no Euler conversion.
-        const Quat q(0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
+        auto turn = [angle] { return Quat(0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f)); };
         if (const Transform* up = t->parent())
         {
             if (up != parent || up->version() != parentVersion)
@@ -383,25 +385,27 @@ void PhysicsWorld::WriteBack()
                 parent = up;
                 parentVersion = up->version();
                 toParent = up->worldToLocal();
+                fromParent = up->rotation().Inverse();
             }
             const Vec3 world{p.x, p.y, WorldZ(up->localToWorld(), t->localPosition())};
-            t->SetLocalPosition(toParent.MultiplyPoint(world)); // as SetPosition does
-            if (turned) t->SetRotation(q);
+            t->SetLocalPosition(toParent.MultiplyPoint(world));   // as SetPosition does
+            if (turned) t->SetLocalRotation(fromParent * turn()); // as SetRotation does
         }
         else
         {
             t->SetLocalPosition({p.x, p.y, t->localPosition().z});
-            if (turned) t->SetLocalRotation(q);
+            if (turned) t->SetLocalRotation(turn());
         }
         rb->writtenAngle_ = angle;
         rb->writtenPosition_ = {p.x, p.y};
         rb->seenVersion_ = rb->wroteVersion_ = t->version();
         rb->wroteStep_ = stepIndex_;
+        written_.push_back(rb);
     }
     // Colliders on moved bodies (their own objects and children) moved with them: nothing to sync.
-    for (Collider2D* c : colliders_)
-        if (Rigidbody2D* rb = c->ownerBody_; rb && rb->wroteStep_ == stepIndex_)
-            c->seenVersion_ = c->transform()->version();
+    for (Rigidbody2D* rb : written_)
+        for (Collider2D* c : rb->colliders_) c->seenVersion_ = c->transform()->version();
+    written_.clear();
 }
 
 void PhysicsWorld::Step()

@@ -174,6 +174,7 @@ private:
     std::vector<Collider2D*> colliders_;
     std::vector<Ref<Collider2D>> pendingAttach_;
     std::vector<Ref<HingeJoint2D>> pendingJoints_;
+    std::vector<Rigidbody2D*> written_; // bodies the running write-back wrote
     uint32_t nextSerial_ = 1;
     uint64_t stepIndex_ = 0;
 };

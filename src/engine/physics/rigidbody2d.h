@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -108,6 +109,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class Collider2D;
     void DestroyBody();
     /// False (logged once per body) when `v` is not a number.
     bool Usable(Vec2 v, const char* what);
@@ -134,10 +136,11 @@ private:
     Vec2 moveTarget_;
     float rotateTarget_ = 0; // radians
     bool moving_ = false;
-    uint64_t wroteStep_ = 0;    // the step whose pose was last written to the transform
-    float writtenAngle_ = NAN;  // radians, as last written
-    Vec2 writtenPosition_;      // as last written
-    uint32_t wroteVersion_ = 0; // the transform's version right after that write
+    uint64_t wroteStep_ = 0;             // the step whose pose was last written to the transform
+    float writtenAngle_ = NAN;           // radians, as last written
+    Vec2 writtenPosition_;               // as last written
+    uint32_t wroteVersion_ = 0;          // the transform's version right after that write
+    std::vector<Collider2D*> colliders_; // attached to this body (see Collider2D::ownerBody_)
     Vec2 savedVelocity_;
     bool reportedValue_ = false; // a value Box2D cannot take was logged (once per body)
     float savedAngular_ = 0;

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "framework/mono_behavier_ex.h"
 #include "hero/kest_player_ywd.h"
+#include "interfaces/flow_screens.h"
 #include "interfaces/i_game_main.h"
 #include "level/game_logic_ywd.h"
 #include "tasks/kest_task_mgr_ywd.h"
@@ -139,8 +140,22 @@ void UIHall_YWD::CheckWeaponSolder()
 
 void UIHall_YWD::ShowWeaponSolder()
 {
-    if (!gm_->tables.weaponCfg.GetWeaponSolderShow(GameMode::YWDmode)) return;
-    gm_->CreateUIByPath(hud_paths::UIWeaponSolder);
+    WeaponCfg::SkinGoldSkinIndex* item = gm_->tables.weaponCfg.GetWeaponSolderShow(GameMode::YWDmode);
+    if (!item) return;
+    ZevBasic::UI::UIBase* screen = gm_->CreateUIByPath<ZevBasic::UI::UIBase>(hud_paths::UIWeaponSolder);
+    if (auto* offer = dynamic_cast<IWeaponSolder*>(screen))
+    {
+        offer->Init(item, gameObject());
+        // Shown once per level: a replay of it does not offer again.
+        GameLogic_YWD* logic = GameLogic_YWD::Current();
+        if (KestTaskMgr_YWD* taskMgr = logic ? logic->KestTaskMgr_YWD.Get() : nullptr)
+            taskMgr->SetIsWeaponSolderShowed(true);
+    }
+    else if (screen)
+    {
+        ke::LogError(ke::Str(hud_paths::UIWeaponSolder, ": the screen is no weapon offer; it is closed"));
+        screen->Close();
+    }
 }
 
 void UIHall_YWD::OnButtonClickCallBack(const std::string& name, ke::Button*)

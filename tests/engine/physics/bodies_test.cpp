@@ -233,5 +233,81 @@ TEST_F(BodyTest, InactiveBodyKeepsItsSettings)
     EXPECT_EQ(rb->velocity(), (Vec2{2, 3}));
 }
 
+// However a collider leaves a moving body, the body's later steps and write-backs leave it alone, and
+// a body it joins carries it.
+enum class Leave
+{
+    Destroy,
+    Disable,
+    Deactivate,
+    ToOtherBody,
+    BodyDestroyed,
+};
+
+class LeaveTest : public PhysicsTest, public ::testing::WithParamInterface<Leave>
+{
+};
+
+TEST_P(LeaveTest, TheBodysStepsNoticeAColliderLeavingIt)
+{
+    const Leave how = GetParam();
+    world().SetGravity({0, 0});
+    ke::GameObject* a = Object("A", {0, 0});
+    auto* ra = AddBody(a, Body::Dynamic);
+    ke::GameObject* shape = Object("Shape", {0, 2}, a->transform());
+    auto* box = shape->AddComponent<ke::BoxCollider2D>();
+    a->AddComponent<ke::CircleCollider2D>()->SetRadius(0.5f);
+    ke::GameObject* b = Object("B", {10, 0});
+    auto* rb = AddBody(b, Body::Kinematic);
+    ra->SetVelocity({1, 0});
+    Steps(5);
+    ASSERT_EQ(box->attachedRigidbody(), ra);
+    switch (how)
+    {
+    case Leave::Destroy:
+        h.scene().Destroy(shape);
+        break;
+    case Leave::Disable:
+        box->SetEnabled(false);
+        break;
+    case Leave::Deactivate:
+        shape->SetActive(false);
+        break;
+    case Leave::ToOtherBody:
+        shape->transform()->SetParent(b->transform(), false);
+        break;
+    case Leave::BodyDestroyed:
+        h.scene().Destroy(ra);
+        break;
+    }
+    rb->SetVelocity({0, 1});
+    Steps(20);
+    if (how == Leave::ToOtherBody)
+    {
+        EXPECT_EQ(box->attachedRigidbody(), rb);
+        // B rose 0.4 in 20 steps; the box sits 2 above it and goes with it.
+        EXPECT_EQ(world().OverlapPoint({10, 2.4f}), box);
+        EXPECT_EQ(world().OverlapPoint({0.1f, 2}), nullptr);
+    }
+    if (how == Leave::BodyDestroyed)
+    {
+        EXPECT_EQ(box->attachedRigidbody(), nullptr);
+        EXPECT_EQ(world().OverlapPoint(Pos(shape)), box);
+    }
+    else
+        EXPECT_NEAR(Pos(a).x, 0.5f, 1e-4f); // 25 steps at 1 unit/s
+}
+
+std::string LeaveName(const ::testing::TestParamInfo<Leave>& param)
+{
+    const char* names[] = {"Destroy", "Disable", "Deactivate", "ToOtherBody", "BodyDestroyed"};
+    return names[int(param.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveTest,
+                         ::testing::Values(Leave::Destroy, Leave::Disable, Leave::Deactivate,
+                                           Leave::ToOtherBody, Leave::BodyDestroyed),
+                         LeaveName);
+
 } // namespace
 } // namespace kt

@@ -3,6 +3,8 @@
 
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "physics_fixture.h"
 
@@ -339,6 +341,40 @@ INSTANTIATE_TEST_SUITE_P(Bodies, CreepingTrigger,
                              PrintTo(i.param, &os);
                              return os.str();
                          });
+
+// Triggers close together share one walk of the broad phase; each still meets only what its own shape
+// overlaps, in the order it would alone.
+TEST_F(TriggerTest, ARowOfTriggersEachMeetsOnlyWhatItsShapeOverlaps)
+{
+    world().SetGravity({0, 0});
+    // Between the first two triggers' boxes: inside the row's reach, outside every trigger.
+    ke::GameObject* gap = Box("Gap", {0, 0.25f}, {0.04f, 0.04f}, Body::None);
+    auto* rg = gap->AddComponent<Recorder>();
+    Box("Near3", {0.6f, 1.5f}, {0.1f, 0.1f}, Body::None);
+    Box("Far3", {1.2f, 1.5f}, {0.1f, 0.1f}, Body::None);
+    Box("Near5", {0.9f, 2.5f}, {0.1f, 0.1f}, Body::None);
+    std::vector<Recorder*> row;
+    for (int i = 0; i < 8; ++i)
+    {
+        ke::GameObject* t = Object("T" + std::to_string(i), {0, 0.5f * float(i)});
+        AddBody(t, Body::Kinematic)->SetVelocity({1, 0});
+        auto* circle = t->AddComponent<ke::CircleCollider2D>();
+        circle->SetRadius(0.2f);
+        circle->SetTrigger(true);
+        row.push_back(t->AddComponent<Recorder>());
+    }
+    Steps(100); // two units to the right: past every box
+    for (int i = 0; i < 8; ++i)
+    {
+        SCOPED_TRACE(i);
+        std::vector<std::string> want;
+        if (i == 3)
+            want = {"TriggerEnter:Near3", "TriggerExit:Near3", "TriggerEnter:Far3", "TriggerExit:Far3"};
+        if (i == 5) want = {"TriggerEnter:Near5", "TriggerExit:Near5"};
+        EXPECT_EQ(row[size_t(i)]->Changes(), want);
+    }
+    EXPECT_TRUE(rg->events.empty());
+}
 
 } // namespace
 } // namespace kt

@@ -6,9 +6,11 @@
 #include "hero/kest_player_ywd.h"
 #include "hero/kest_player_ywd_ywd.h"
 #include "input/ui_mouse_ctrl_ywd.h"
+#include "interfaces/flow_screens.h"
 #include "level/game_logic_ywd.h"
 #include "tasks/kest_task_mgr_ywd.h"
 #include "ui/hud/ui_hall_ywd.h"
+#include "ui/ui_mgr.h"
 
 namespace klt
 {
@@ -25,6 +27,17 @@ void KnifeTest::StartKnifeAndAim(int number)
 {
     StartKnife(number);
     ASSERT_TRUE(AwaitAim(6)) << "the knife screen did not open";
+}
+
+void KnifeTest::DeclineOffer()
+{
+    const auto offer = [this]
+    { return gm().UIMgr ? gm().UIMgr->GetUIByPath(kest::ui_paths::UIWeaponSolder) : nullptr; };
+    ASSERT_TRUE(RunUntil([&offer] { return offer() != nullptr; }, 2)) << "no weapon offer opened";
+    h.RunSeconds(0.1); // the offer opens with its buttons live a moment later
+    ASSERT_TRUE(ui.Click("No"));
+    ASSERT_TRUE(RunUntil([&offer] { return offer() == nullptr; }, 2)) << "the offer stayed open";
+    ASSERT_TRUE(AwaitAim(3)) << "the knife screen did not take a drag after the offer";
 }
 
 kest::GameLogic_YWD* KnifeTest::logicYWD()

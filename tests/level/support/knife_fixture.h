@@ -42,6 +42,10 @@ protected:
     void StartKnife(int number);
     /// Starts it and runs until the knife screen takes a drag.
     void StartKnifeAndAim(int number);
+    /// Waits for the weapon offer that a level of an offer row opens over the knife screen (row 3 of
+    /// the fixture table, as of the shipped one), declines it with its "No" button and runs until the
+    /// knife screen takes a drag again.
+    void DeclineOffer();
 
     kest::GameLogic_YWD* logicYWD();
     kest::KestTaskMgr_YWD* mgrYWD();

@@ -24,6 +24,12 @@ protected:
         auto* img = icons()->GetChild(i)->gameObject()->GetComponent<ke::Image>();
         return img->sprite.get() == hudFB()->FBSpriteEmpty.get();
     }
+    /// The kill bar's text: `kills` of the goal of level `number`'s count span.
+    std::string Bar(int kills, int number)
+    {
+        CountRewardsItem* span = gm().tables.countRewardCfg.GetCurrentCountRewardsItem_FB(number);
+        return std::to_string(kills) + "/" + (span ? std::to_string(span->enemyNumber) : "?");
+    }
 };
 
 TEST_F(DartHud, InitShowsTheLevelsDartsAndTheIntroEndsInHerFirstAim)
@@ -35,7 +41,7 @@ TEST_F(DartHud, InitShowsTheLevelsDartsAndTheIntroEndsInHerFirstAim)
     for (int i = 0; i < icons()->childCount(); ++i)
         EXPECT_EQ(icons()->GetChild(i)->gameObject()->activeSelf(), i < 3);
     EXPECT_EQ(ui.Text("Caption"), "LEVEL 4");
-    EXPECT_EQ(ui.Text("CountBar/Text"), "0/60");
+    EXPECT_EQ(ui.Text("CountBar/Text"), Bar(0, kTwo));
     h.RunSeconds(UIHall_FB::kIntroSeconds - 0.1);
     EXPECT_TRUE(ui.IsActive("Caption"));
     EXPECT_EQ(gm().gameStatus(), GameStatus::Loading_FB);
@@ -66,7 +72,7 @@ TEST_F(DartHud, TheKillBarCountsEveryDartKillWhileItIsOpen)
     Boot();
     StartDartAndAim(kTwo);
     ThrowAt(0);
-    ASSERT_TRUE(RunUntil([this] { return ui.Text("CountBar/Text") == "1/60"; }, 2));
+    ASSERT_TRUE(RunUntil([this] { return ui.Text("CountBar/Text") == Bar(1, kTwo); }, 2));
     // A HUD that is not showing is left alone: the kill is counted, the bar is not touched.
     ke::Ref<UIHall_FB> hud(hudFB());
     ASSERT_TRUE(AwaitAim(7));
@@ -74,7 +80,7 @@ TEST_F(DartHud, TheKillBarCountsEveryDartKillWhileItIsOpen)
     ThrowAt(36); // the enemy on the shelf
     ASSERT_TRUE(RunUntil([this] { return mgrFB()->killNumInThisLevel == 2; }, 2));
     hud->gameObject()->SetActive(true);
-    EXPECT_EQ(ui.Text("CountBar/Text"), "1/60");
+    EXPECT_EQ(ui.Text("CountBar/Text"), Bar(1, kTwo));
 }
 
 } // namespace klt

@@ -33,9 +33,14 @@ TEST_F(DartPageTest, IsLockedUntilTheMainProgressUnlocksItThenPlaysFromTheHall)
     ASSERT_TRUE(Active("Page1/Lock")) << "a new player's dart page is locked";
     EXPECT_TRUE(Active("Page1/Lock/Video"));
     EXPECT_FALSE(Active("Page1/Lock/Soon")) << "the mode has levels: the lock offers the video";
-    // Level 20 is the furthest, the progress one step from its end: its win opens the mode.
+    // Level 20 is the furthest, the progress one step from its end: its win opens the mode. It ends a
+    // count span too: the effect trial comes first, and its OK leads on to the over screen.
     kest::UIOver::SetPercent(95);
-    FinishScoredLevel(true, 19, 19);
+    FinishScoredLevel(true, 19, 19, false);
+    Run(0.1);
+    ASSERT_TRUE(ui.Click("OK"));
+    Run(0.1);
+    ASSERT_NE(over(), nullptr);
     Run(3.0);
     EXPECT_EQ(kest::GetStoredInt(kest::keys::ModeIsUnLock(GameMode::FBmode), 0), 1);
     EXPECT_EQ(kest::UIOver::percent(), 0);

@@ -1,14 +1,17 @@
 // The knife mode's screens around its levels, over the shipped knife levels: the hall's knife page
 // ("TRANSMIT") locked, unlocked by its video (granted at once without adverts), played from its start
-// button and on to the next level; and the level list of the knife table, two cards with stars, locks
-// and the current level.
+// button and on to the next level; level 3's weapon offer over the knife HUD, declined, and not offered
+// again on a replay; and the level list of the knife table, two cards with stars, locks and the current
+// level.
 #include "data/stored.h"
 #include "data/stored_keys.h"
 #include "engine/ui/text.h"
 #include "knife_fixture.h"
+#include "ui/hud/ui_hall_ywd.h"
 #include "ui/screens/ui_hall_real.h"
 #include "ui/screens/ui_over_ywd.h"
 #include "ui/screens/ui_task.h"
+#include "ui/screens/ui_weapon_solder.h"
 
 namespace kst
 {
@@ -81,6 +84,32 @@ TEST_F(KnifeScreens, TheKnifePageUnlocksByVideoAndPlaysFromTheHallOnToTheNextLev
     EXPECT_FALSE(Reached(GameStatus::Hall));
     EXPECT_EQ(tableYWD().PlayedTaskIndex_YWD(), 1);
     EXPECT_TRUE(AwaitAim(6));
+}
+
+TEST_F(KnifeScreens, LevelThreeOffersAWeaponOverTheHudThatNoDeclinesAndAReplayDoesNotOfferAgain)
+{
+    Boot();
+    const auto offer = [this]
+    { return dynamic_cast<kest::UIWeaponSolder*>(gm().UIMgr->GetUIByPath(kest::ui_paths::UIWeaponSolder)); };
+    StartKnifeAndAim(3);
+    ASSERT_TRUE(RunUntil([&offer] { return offer() != nullptr; }, 2)) << "level 3 offers no weapon";
+    h.RunSeconds(0.1);
+    ASSERT_NE(offer()->info, nullptr) << "the HUD opened the offer without its row";
+    EXPECT_EQ(offer()->info->key, "Solder_01"); // a main-hand weapon: the offer puts it in her hand
+    ASSERT_NE(hudYWD(), nullptr);
+    EXPECT_FALSE(hudYWD()->gameObject()->activeSelf()) << "the offer hides the knife HUD";
+    ASSERT_TRUE(ui.Click("No"));
+    ASSERT_TRUE(RunUntil([&offer] { return offer() == nullptr; }, 2)) << "No did not close the offer";
+    EXPECT_TRUE(hudYWD()->gameObject()->activeSelf());
+    EXPECT_FALSE(gm().tables.weaponCfg.SkinStructs[8].isUnLock());
+    EXPECT_TRUE(AwaitAim(3));
+    // A replay of the level does not offer it again.
+    states.clear();
+    gm().ResetGame_YWD();
+    ASSERT_TRUE(RunUntil([this] { return Reached(GameStatus::Play_YWD); }, 6));
+    ASSERT_TRUE(AwaitAim(6));
+    h.RunSeconds(1.0);
+    EXPECT_EQ(offer(), nullptr);
 }
 
 TEST_F(KnifeScreens, TheLevelListShowsTheKnifeTableOnCardsOfSixteen)

@@ -1,8 +1,8 @@
 // ScreensTest: the real game booted to the hall over a scratch copy of the shipped assets, overlaid by
 // tests/ui/screens/assets (30 main levels in two chapters of 15, three dart levels — the first three
-// shipped ones —, no knife level, a guide at level 16). Over-screen tests finish a "scored" main level: a stand-in logic that
-// builds nothing and reports a won or lost result, so the controller reaches OverLoading without a real
-// level.
+// shipped ones —, no knife level, a guide at level 16). Over-screen tests finish a "scored" main level: a
+// stand-in logic that builds nothing and reports a won or lost result, so the controller reaches OverLoading
+// without a real level.
 #pragma once
 
 #include <string>
@@ -54,7 +54,8 @@ protected:
 
     /// Ends main level `index` (0-based) with the furthest level at `biggest`, as a win or a loss,
     /// through OverLoading: the over screen opens (its start runs on the next frame).
-    void FinishScoredLevel(bool won, int index, int biggest);
+    /// With `overFirst` false another screen may come first (the effect trial).
+    void FinishScoredLevel(bool won, int index, int biggest, bool overFirst = true);
     /// Seconds of game frames.
     void Run(double seconds) { h.RunSeconds(seconds); }
     /// Whether the object at `path` (from a root or the end of a path) is active.
