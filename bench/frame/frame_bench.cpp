@@ -1,29 +1,46 @@
-// (a) One fixed step of a stress level through the whole game — a level with more than 200 bodies
-// (enemies, coins, fragments, darts and the hero in flight) — against a bare Box2D world holding copies
-// of the same bodies, stepped alone. A fixed step through the game is everything the frame does for it:
-// the components' Start and FixedUpdate, the transform sync, the Box2D step, the write-back, the trigger
-// pass and the contact handlers. The two are timed interleaved on one thread: after every game frame
-// that took a fixed step, one bare step, so both see the same load. The whole frames (with animation,
-// routines and UI layout, which run once per frame rather than per step) are timed as well and printed
-// per fixed step beside it. (b) A whole headless frame (logic and physics, no pictures) of the busiest
-// shipped level while the hero flies.
+// The game's frame, headless, three ways:
+// (a) The fixed step of a stress level through the whole game against bare Box2D, for 100, 200, 400,
+//     800 and 1,600 bodies (or `--bodies N`). The stress level is level 1 with a floor across the pit
+//     and, in blocks of 200 side by side (the first one in view, clear of the hero's arc), enemies in
+//     rows, coins, fragments falling onto the floor and darts flying through; the hero is launched in a
+//     high lob that keeps her in flight for the whole timed run. A fixed step through the game is
+//     everything the frame does for it: the components' Start and FixedUpdate, the transform sync, the
+//     Box2D step, the write-back, the trigger pass and the contact handlers. The bare world is a copy of
+//     the game's (same bodies, shapes, types, masses, velocities, filters and broad-phase boxes, made in
+//     the order the game made them) taken once the level is warm and warmed by as many steps as the
+//     game's was; then after every game frame that took fixed steps the bare world takes as many, timed
+//     on the same thread, so both see the same load. Whole frames (with animation, routines and UI
+//     layout, which run once per frame rather than per step) are printed per fixed step beside it.
+// (b) A whole headless frame of the busiest shipped level while the hero flies.
+// (c) Every frame of a whole played level: a recorded winning script of the busiest shipped level
+//     (bench/frame/level_15.script, written by `kest-bot --record`, or `--script FILE`) replayed on fresh
+//     data; the 50th and 99th percentiles and the longest frame, the level's first frame (the one that
+//     loads it) excluded and shown apart.
 //
-// Each repetition builds a fresh level (untimed) and times a run of frames; the figures printed are the
-// medians over the repetitions, and the last line is "ratio: game fixed step / bare step" (the median of
-// the repetitions' ratios).
-#include <benchmark/benchmark.h>
+// Repetitions (`--reps N`, default 7) are interleaved over the sizes and parts; each builds a fresh
+// game (untimed). The figures printed are medians over the repetitions; the stress ratio of each size
+// is the median of the repetitions' ratios.
+//
+//   bench_frame [--bodies N] [--reps N] [--script FILE] [--only stress|flight|level]
+//
+// The timed work is kept out of line so that a profiler can collect it alone, e.g.
+//   valgrind --tool=callgrind --toggle-collect='*TimedFrames*' bench_frame --bodies 200 --only stress
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "enemies/kest_enemy.h"
+#include "engine/app/script.h"
 #include "engine/assets/asset_loader.h"
 #include "engine/core/game.h"
 #include "engine/physics/contact_tracker.h"
@@ -41,9 +58,14 @@
 namespace
 {
 
-constexpr int kFrames = 60;      // timed frames per run: 50 fixed steps of flight
-constexpr int kWarmFrames = 6;   // untimed frames after the stress level is built
-constexpr int kRepetitions = 11; // the medians are taken over these
+constexpr int kFrames = 60;     // timed frames per run: 50 fixed steps of flight
+constexpr int kWarmFrames = 6;  // untimed frames after the stress level is built
+constexpr int kBlock = 200;     // stress bodies per block
+constexpr float kBlockGap = 12; // x from one block to the next
+// The busiest shipped level: a rope of seven bodies, a crate, a spear switch, three enemies; its
+// winning drag cuts the rope, presses the plate and sets off the crate while she flies.
+constexpr int kBusiestLevel = 45;
+constexpr ke::Vec2 kBusiestPull{-145.6f, -179.3f};
 const char* kEnemy = "Assets/KestGame/Resources/Game/Character/Enemy.prefab";
 const char* kCoin = "Assets/KestGame/Resources/Game/Effect/Item_Gold.prefab";
 
@@ -112,51 +134,65 @@ struct Booted
 
 // [SECTION] The stress level
 
-/// Level 1 with a floor across the pit and, clear of the hero's arc, 60 enemies in rows above it, 60
-/// coins across it, 60 fragments falling onto the platforms and 20 darts flying through; the hero is
-/// launched in a high lob that keeps her in flight for the whole timed run.
+/// Level 1 with `bodies` bodies in all: a floor across the pit and the blocks' floors, then, clear of
+/// the hero's arc, enemies in rows (3 in 10 of the added bodies), coins across (3 in 10), fragments
+/// falling onto the floor (3 in 10) and darts flying through (1 in 10), 200 to a block, the blocks 12
+/// units apart; the hero is launched in a high lob that keeps her in flight for the whole timed run.
 struct StressLevel : Booted
 {
     bool ok = false;
-    StressLevel()
+    int warmSteps = 0; ///< fixed steps the level took while it warmed up
+    explicit StressLevel(int bodies)
     {
         if (!Launch(1, {-100, -200})) return;
         kest::KestTaskMgr* m = mgr();
         ke::Scene& s = h.scene();
         ke::Layers& layers = s.layers();
+        const int added = std::max(0, bodies - ke::Physics2D()->box2d().GetBodyCount() - 1);
+        const int enemies = added * 3 / 10, coins = added * 3 / 10, darts = added / 10;
+        const int fragments = added - enemies - coins - darts;
+        const int blocks = (added + kBlock - 1) / kBlock;
+        auto dx = [](int i, int perBlock) { return kBlockGap * float(i / perBlock); };
         ke::GameObject* floor = s.CreateObject("Floor", m->transform());
         floor->SetLayer(layers.NameToLayer("Grid"));
-        floor->AddComponent<ke::Terrain>()->SetPoints({{-7, -6}, {7, -6}});
+        floor->AddComponent<ke::Terrain>()->SetPoints(
+            {{-7, -6}, {7 + kBlockGap * float(std::max(0, blocks - 1)), -6}});
         kest::GameMain* gm = kest::GameMain::Ins();
-        for (int i = 0; i < 60; ++i)
+        for (int i = 0; i < enemies; ++i)
         {
             auto* e = gm->CreateGameObjectPath<kest::KestEnemy>(kEnemy, m->transform());
             if (!e) return;
-            e->transform()->SetPosition({-4.6f + 0.66f * float(i % 15), 3.0f + 1.6f * float(i / 15), 0});
+            const int k = i % 60;
+            e->transform()->SetPosition(
+                {dx(i, 60) - 4.6f + 0.66f * float(k % 15), 3.0f + 1.6f * float(k / 15), 0});
             e->Init({}, {1, 1, 1});
         }
-        for (int i = 0; i < 60; ++i)
+        for (int i = 0; i < coins; ++i)
         {
             ke::GameObject* c = gm->CreateGameObjectPath(kCoin, m->transform());
             if (!c) return;
-            c->transform()->SetPosition({-4.5f + 0.6f * float(i % 15), 1.0f + 0.6f * float(i / 15), 0});
+            const int k = i % 60;
+            c->transform()->SetPosition(
+                {dx(i, 60) - 4.5f + 0.6f * float(k % 15), 1.0f + 0.6f * float(k / 15), 0});
         }
         int fragment = layers.NameToLayer("Fragment");
-        for (int i = 0; i < 60; ++i)
+        for (int i = 0; i < fragments; ++i)
         {
             ke::GameObject* f = s.CreateObject("Fragment", m->transform());
             f->SetLayer(fragment);
-            f->transform()->SetPosition({-4.5f + 0.3f * float(i % 30), -1.2f + 0.4f * float(i / 30), 0});
+            const int k = i % 60;
+            f->transform()->SetPosition(
+                {dx(i, 60) - 4.5f + 0.3f * float(k % 30), -1.2f + 0.4f * float(k / 30), 0});
             f->AddComponent<ke::Rigidbody2D>();
             f->AddComponent<ke::PolygonCollider2D>()->SetPoints(
                 {{-0.1f, -0.08f}, {0.12f, -0.1f}, {0.05f, 0.11f}});
         }
         int dart = layers.NameToLayer("EnemyFB");
-        for (int i = 0; i < 20; ++i)
+        for (int i = 0; i < darts; ++i)
         {
             ke::GameObject* d = s.CreateObject("FB", m->transform());
             d->SetLayer(dart);
-            d->transform()->SetPosition({4.5f, -4.0f + 0.5f * float(i), 0});
+            d->transform()->SetPosition({dx(i, 20) + 4.5f, -4.0f + 0.5f * float(i % 20), 0});
             auto* rb = d->AddComponent<ke::Rigidbody2D>();
             rb->SetBodyType(ke::RigidbodyType2D::Kinematic);
             rb->SetVelocity({-6, 0});
@@ -164,15 +200,18 @@ struct StressLevel : Booted
             d->GetComponent<ke::CircleCollider2D>()->SetTrigger(true);
         }
         // Everything joins the world and starts; first contacts and first-use work happen here.
+        const uint64_t before = steps();
         h.RunFrames(kWarmFrames);
+        warmSteps = int(steps() - before);
         ok = flying();
     }
     bool flying()
     {
+        ke::GameScope scope(h.game()); // a twin may be the current instance
         kest::KestTaskMgr* m = mgr();
         return m && m->player && m->player->State() == kest::PlayerStatus::Throwing;
     }
-    uint64_t steps() { return ke::Physics2D()->stepCount(); }
+    uint64_t steps() { return h.game().Service<ke::PhysicsWorld>().stepCount(); }
 };
 
 /// Times the fixed steps of a game's frames: from the last input hook, right before the frame's fixed
@@ -253,120 +292,35 @@ struct WorldCounts
     }
 };
 
-/// A bare Box2D world with a copy of every body, fixture and joint of `ours` as it is now: same shapes,
-/// types, mass, velocities, sleeping state and layer filter (sensors kept out of contacts as the game's
-/// world does), the same fattened broad-phase boxes and so the same contacts, found and updated by a
-/// zero-length first step that moves nothing. Only the warm-starting impulses and sleep timers start
-/// from zero.
-struct BareCopy : b2ContactFilter
+/// The Box2D world of a twin of the game — a second instance of the same stress level, built by the same
+/// steps with the same seed, so its world holds the same bodies made in the same order, with the same
+/// history, contacts and warm-starting — stepped bare: none of our code runs in its steps. Its fixtures
+/// carry their layer (for the layer matrix, as a bare game would filter) instead of their collider for
+/// as long as it is bare, and sensors stay out of contacts as in the game's world.
+struct BareTwin : b2ContactFilter
 {
     bool collides[32][32];
-    b2World world{{0, -9.81f}};
+    b2World& world;
+    std::vector<std::pair<b2Fixture*, uintptr_t>> saved; // each fixture's user data in the game
 
-    explicit BareCopy(ke::PhysicsWorld& ours)
+    explicit BareTwin(ke::PhysicsWorld& twin) : world(twin.box2d())
     {
-        b2World& from = ours.box2d();
-        world.SetGravity(from.GetGravity());
-        world.SetAllowSleeping(from.GetAllowSleeping());
-        world.SetWarmStarting(from.GetWarmStarting());
-        world.SetContinuousPhysics(from.GetContinuousPhysics());
-        world.SetSubStepping(from.GetSubStepping());
         for (int a = 0; a < 32; ++a)
-            for (int b = 0; b < 32; ++b) collides[a][b] = !ours.GetIgnoreLayerCollision(a, b);
-        world.SetContactFilter(this);
-        std::map<b2Body*, b2Body*> bodies;
-        std::vector<std::pair<b2Fixture*, b2Fixture*>> fixtures;
-        for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) bodies[b] = CopyBody(b, fixtures);
-        for (b2Joint* j = from.GetJointList(); j; j = j->GetNext())
-        {
-            if (j->GetType() != b2JointType::e_revoluteJoint) continue; // the only joint the game makes
-            auto* r = static_cast<b2RevoluteJoint*>(j);
-            b2RevoluteJointDef d;
-            d.bodyA = bodies[r->GetBodyA()];
-            d.bodyB = bodies[r->GetBodyB()];
-            d.collideConnected = r->GetCollideConnected();
-            d.localAnchorA = r->GetLocalAnchorA();
-            d.localAnchorB = r->GetLocalAnchorB();
-            d.referenceAngle = r->GetReferenceAngle();
-            d.enableLimit = r->IsLimitEnabled();
-            d.lowerAngle = r->GetLowerLimit();
-            d.upperAngle = r->GetUpperLimit();
-            d.enableMotor = r->IsMotorEnabled();
-            d.motorSpeed = r->GetMotorSpeed();
-            d.maxMotorTorque = r->GetMaxMotorTorque();
-            world.CreateJoint(&d);
-        }
-        CopyFatBoxes(from, fixtures);
-        world.Step(0, ke::PhysicsWorld::kVelocityIterations, ke::PhysicsWorld::kPositionIterations);
-    }
-    b2Body* CopyBody(b2Body* b, std::vector<std::pair<b2Fixture*, b2Fixture*>>& fixtures)
-    {
-        b2BodyDef d;
-        d.type = b->GetType();
-        d.position = b->GetPosition();
-        d.angle = b->GetAngle();
-        d.linearVelocity = b->GetLinearVelocity();
-        d.angularVelocity = b->GetAngularVelocity();
-        d.linearDamping = b->GetLinearDamping();
-        d.angularDamping = b->GetAngularDamping();
-        d.gravityScale = b->GetGravityScale();
-        d.fixedRotation = b->IsFixedRotation();
-        d.bullet = b->IsBullet();
-        d.allowSleep = b->IsSleepingAllowed();
-        d.awake = b->IsAwake();
-        d.enabled = b->IsEnabled();
-        b2Body* copy = world.CreateBody(&d);
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-        {
-            b2FixtureDef fd;
-            fd.shape = f->GetShape(); // cloned by CreateFixture
-            fd.density = f->GetDensity();
-            fd.friction = f->GetFriction();
-            fd.restitution = f->GetRestitution();
-            fd.restitutionThreshold = f->GetRestitutionThreshold();
-            fd.isSensor = f->IsSensor();
-            fd.filter = f->GetFilterData();
-            ke::Collider2D* c = ke::ColliderOf(f);
-            fd.userData.pointer = uintptr_t(c ? c->layer() + 1 : 0);
-            fixtures.push_back({f, copy->CreateFixture(&fd)});
-        }
-        if (d.type == b2_dynamicBody)
-        {
-            b2MassData md;
-            b->GetMassData(&md);
-            copy->SetMassData(&md);
-        }
-        copy->SetAwake(b->IsAwake());
-        return copy;
-    }
-    /// Gives every proxy of the copy the fattened box of its original: a world's boxes grow with the motion
-    /// its bodies had, and they decide which pairs become contacts.
-    void CopyFatBoxes(b2World& from, const std::vector<std::pair<b2Fixture*, b2Fixture*>>& fixtures)
-    {
-        Proxies ours(from), theirs(world);
-        // Box2D hands out its contact manager as const only; the world is ours to change.
-        auto& bp = const_cast<b2BroadPhase&>(world.GetContactManager().m_broadPhase);
-        const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
-        b2AABB away;
-        away.lowerBound = {1e6f, 1e6f};
-        away.upperBound = {1e6f + 1, 1e6f + 1};
-        for (const auto& [f, copy] : fixtures)
-            for (int32 child = 0, n = f->GetShape()->GetChildCount(); child < n; ++child)
+            for (int b = 0; b < 32; ++b) collides[a][b] = !twin.GetIgnoreLayerCollision(a, b);
+        for (b2Body* body = world.GetBodyList(); body; body = body->GetNext())
+            for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
             {
-                auto a = ours.ids.find({f, child}), b = theirs.ids.find({copy, child});
-                if (a == ours.ids.end() || b == theirs.ids.end()) continue;
-                const b2AABB fat = ours.bp->GetFatAABB(a->second);
-                // The tree fattens what it is given by r on each side, so hand it the box shrunk by r.
-                b2AABB box;
-                box.lowerBound = fat.lowerBound + r;
-                box.upperBound = fat.upperBound - r;
-                for (int k = 0; k < 2; ++k)
-                    if (box.lowerBound(k) > box.upperBound(k))
-                        box.lowerBound(k) = box.upperBound(k) =
-                            0.5f * (fat.lowerBound(k) + fat.upperBound(k));
-                bp.MoveProxy(b->second, away, b2Vec2_zero); // so that the next move is never kept
-                bp.MoveProxy(b->second, box, b2Vec2_zero);
+                ke::Collider2D* c = ke::ColliderOf(f);
+                saved.push_back({f, f->GetUserData().pointer});
+                f->GetUserData().pointer = uintptr_t(c ? c->layer() + 1 : 0);
             }
+        world.SetContactFilter(this);
+        world.SetContactListener(nullptr);
+    }
+    ~BareTwin()
+    {
+        for (auto& [f, data] : saved) f->GetUserData().pointer = data;
+        world.SetContactFilter(nullptr);
     }
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override
     {
@@ -376,8 +330,6 @@ struct BareCopy : b2ContactFilter
     }
 };
 
-// The timed work, kept out of line so that a profiler can collect these alone, e.g.
-// valgrind --tool=callgrind --toggle-collect='*TimedFrames*' bench_frame --benchmark_filter=Stress
 [[gnu::noinline]] void TimedFrames(kt::Harness& h, int n)
 {
     h.RunFrames(n);
@@ -388,158 +340,311 @@ struct BareCopy : b2ContactFilter
            ke::PhysicsWorld::kPositionIterations);
 }
 
-int gBodies = 0;
-bool gPrinted = false;
-
-/// Per repetition: the game's time per fixed step (whole frames over the steps they took), the bare
-/// step's, and their ratio.
-void BM_StressStep(benchmark::State& state)
+double Median(std::vector<double> v)
 {
-    double frameTotal = 0, fixedTotal = 0, bareTotal = 0, ratioTotal = 0, frameRatioTotal = 0;
-    uint64_t gameSteps = 0, bareSteps = 0;
-    for (auto _ : state)
-    {
-        auto level = std::make_unique<StressLevel>();
-        if (!level->ok) return state.SkipWithError("the stress level did not build");
-        ke::PhysicsWorld& ours = *ke::Physics2D();
-        gBodies = ours.box2d().GetBodyCount();
-        FixedStepTimer fixed(level->h.game());
-        double game = 0, raw = 0;
-        uint64_t steps = 0, rawSteps = 0;
-        for (int i = 0; i < kFrames; ++i)
-        {
-            const uint64_t before = level->steps();
-            fixed.on = true;
-            Clock::time_point t0 = Clock::now();
-            TimedFrames(level->h, 1);
-            Clock::time_point t1 = Clock::now();
-            fixed.on = false;
-            game += Micros(t1 - t0);
-            const uint64_t took = level->steps() - before;
-            steps += took;
-            for (uint64_t k = 0; k < took; ++k)
-            {
-                BareCopy bare(ours);
-                if (!gPrinted)
-                {
-                    WorldCounts(ours.box2d()).Print("game");
-                    WorldCounts(bare.world).Print("bare");
-                    gPrinted = true;
-                }
-                Clock::time_point b0 = Clock::now();
-                TimedBareStep(bare.world);
-                raw += Micros(Clock::now() - b0);
-                ++rawSteps;
-            }
-        }
-        if (!steps) return state.SkipWithError("no fixed step was taken");
-        if (!level->flying()) return state.SkipWithError("the hero landed within the timed run");
-        state.SetIterationTime((game + raw) * 1e-6);
-        frameTotal += game;
-        fixedTotal += fixed.micros;
-        bareTotal += raw;
-        gameSteps += steps;
-        bareSteps += rawSteps;
-        const double bare = raw / double(rawSteps);
-        ratioTotal += (fixed.micros / double(steps)) / bare;
-        frameRatioTotal += (game / double(steps)) / bare;
-    }
-    const double n = double(state.iterations());
-    state.counters["game_us"] = fixedTotal / double(gameSteps);
-    state.counters["frame_us"] = frameTotal / double(gameSteps);
-    state.counters["bare_us"] = bareTotal / double(bareSteps);
-    state.counters["ratio"] = ratioTotal / n;
-    state.counters["frame_ratio"] = frameRatioTotal / n;
-    state.counters["steps"] = double(gameSteps) / n;
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
 }
 
-/// Per repetition: the time of a whole headless frame of level 2 in flight.
-void BM_FlightFrame(benchmark::State& state)
+/// The value below which `share` of the sorted `v` lie (nearest rank).
+double Percentile(const std::vector<double>& sorted, double share)
 {
-    double total = 0;
-    int frames = 0;
-    for (auto _ : state)
-    {
-        auto game = std::make_unique<Booted>();
-        if (!game->Launch(2, {-100, -175})) return state.SkipWithError("level 2 did not launch");
-        Clock::time_point t0 = Clock::now();
-        TimedFrames(game->h, kFrames);
-        const double us = Micros(Clock::now() - t0);
-        kest::KestTaskMgr* m = game->mgr();
-        if (!m || !m->player || m->player->State() != kest::PlayerStatus::Throwing)
-            return state.SkipWithError("the hero landed within the timed run");
-        state.SetIterationTime(us * 1e-6);
-        total += us;
-        frames += kFrames;
-    }
-    state.counters["frame_us"] = total / double(frames);
+    if (sorted.empty()) return 0;
+    size_t rank = size_t(std::ceil(share * double(sorted.size())));
+    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
 }
 
-BENCHMARK(BM_StressStep)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
-    ->Repetitions(kRepetitions);
-BENCHMARK(BM_FlightFrame)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
-    ->Repetitions(kRepetitions);
+// [SECTION] (a) The stress level's fixed step
 
-/// Collects each repetition's counters and prints their medians.
-class MedianReporter : public benchmark::ConsoleReporter
+struct StressRun
 {
-public:
-    MedianReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-        {
-            if (r.run_type != Run::RT_Iteration || r.iterations == 0 || r.error_occurred) continue;
-            std::string name = r.benchmark_name().substr(0, r.benchmark_name().find('/'));
-            for (const auto& [key, c] : r.counters) values_[name + "." + key].push_back(double(c));
-        }
-    }
-    /// The median of counter `key` of benchmark `name` over its repetitions (0 when none ran).
-    double Median(const std::string& name, const std::string& key) const
-    {
-        auto it = values_.find(name + "." + key);
-        if (it == values_.end() || it->second.empty()) return 0;
-        std::vector<double> v = it->second;
-        std::sort(v.begin(), v.end());
-        size_t m = v.size() / 2;
-        return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
-    }
-    size_t Count(const std::string& name, const std::string& key) const
-    {
-        auto it = values_.find(name + "." + key);
-        return it == values_.end() ? 0 : it->second.size();
-    }
-
-private:
-    std::map<std::string, std::vector<double>> values_;
+    bool ok = false;
+    int bodies = 0;
+    double game = 0, frame = 0, bare = 0; // microseconds per fixed step
+    double gameBox2d = 0;                 // of `game`, the Box2D step (Box2D's own profile)
+    int steps = 0;
 };
+
+StressRun RunStress(int bodies, bool printWorlds)
+{
+    StressRun out;
+    // The twin is made second and so goes first: each harness hands back the instance it found current.
+    auto level = std::make_unique<StressLevel>(bodies);
+    if (!level->ok)
+    {
+        std::fprintf(stderr, "the stress level of %d bodies did not build\n", bodies);
+        return out;
+    }
+    auto twin = std::make_unique<StressLevel>(bodies);
+    ke::PhysicsWorld& ours = level->h.game().Service<ke::PhysicsWorld>();
+    ke::PhysicsWorld& theirs = twin->h.game().Service<ke::PhysicsWorld>();
+    out.bodies = ours.box2d().GetBodyCount();
+    if (!twin->ok || theirs.box2d().GetBodyCount() != out.bodies)
+    {
+        std::fprintf(stderr, "the twin of the stress level of %d bodies differs\n", bodies);
+        return out;
+    }
+    if (printWorlds)
+    {
+        WorldCounts(ours.box2d()).Print("game");
+        WorldCounts(theirs.box2d()).Print("bare");
+    }
+    BareTwin bare(theirs);
+    FixedStepTimer fixed(level->h.game());
+    double box2d = 0;
+    level->h.game().AddHook(ke::Phase::FixedStep,
+                            [&]
+                            {
+                                if (fixed.on) box2d += 1e3 * ours.box2d().GetProfile().step;
+                            });
+    double frames = 0, raw = 0;
+    for (int i = 0; i < kFrames; ++i)
+    {
+        const uint64_t before = level->steps();
+        fixed.on = true;
+        Clock::time_point t0 = Clock::now();
+        TimedFrames(level->h, 1);
+        frames += Micros(Clock::now() - t0);
+        fixed.on = false;
+        const uint64_t took = level->steps() - before;
+        out.steps += int(took);
+        for (uint64_t k = 0; k < took; ++k)
+        {
+            Clock::time_point b0 = Clock::now();
+            TimedBareStep(bare.world);
+            raw += Micros(Clock::now() - b0);
+        }
+    }
+    if (!out.steps || !level->flying())
+    {
+        std::fprintf(stderr, "%d bodies: %s\n", bodies,
+                     out.steps ? "the hero landed within the timed run" : "no fixed step was taken");
+        return out;
+    }
+    out.game = fixed.micros / out.steps;
+    out.gameBox2d = box2d / out.steps;
+    out.frame = frames / out.steps;
+    out.bare = raw / out.steps;
+    out.ok = true;
+    return out;
+}
+
+// [SECTION] (b) Level 2 in flight
+
+/// The time of a whole headless frame of the busiest level in flight, in microseconds (negative when it
+/// failed).
+double RunFlight()
+{
+    auto game = std::make_unique<Booted>();
+    if (!game->Launch(kBusiestLevel, kBusiestPull)) return -1;
+    Clock::time_point t0 = Clock::now();
+    TimedFrames(game->h, kFrames);
+    const double us = Micros(Clock::now() - t0);
+    kest::KestTaskMgr* m = game->mgr();
+    if (!m || !m->player || m->player->State() != kest::PlayerStatus::Throwing) return -1;
+    return us / kFrames;
+}
+
+// [SECTION] (c) A whole played level
+
+struct LevelRun
+{
+    bool ok = false;
+    int frames = 0;                   ///< frames timed, the first one of the level excluded
+    double first = 0;                 ///< the level's first frame (it loads the level)
+    double p50 = 0, p99 = 0, max = 0; ///< microseconds
+    int maxFrame = 0;                 ///< frames after the first at which the longest came
+};
+
+LevelRun RunLevelScript(const std::string& path)
+{
+    LevelRun out;
+    kt::Harness h;
+    kest::RegisterAllTypes();
+    h.game().SetService(std::make_unique<ke::AssetLoader>(Assets()));
+    kest::RegisterScriptSteps(h.game(), kest::GameMode::Main);
+    // Notes the frame that runs right after the level was asked for.
+    ke::ScriptCommands& commands = h.game().Service<ke::ScriptCommands>();
+    const ke::ScriptCommands::Command* start = commands.Find("start-level");
+    if (!start) return out;
+    bool started = false;
+    ke::ScriptCommands::Run run = start->run;
+    commands.Register("start-level", 1, 1, start->usage,
+                      [&started, run](const std::vector<std::string>& args, std::string& why)
+                      { return started = run(args, why); });
+    ke::Script script;
+    std::string error;
+    if (!ke::Script::Load(path, script, error, &commands))
+    {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return out;
+    }
+    kest::LoadGameScene();
+    ke::ScriptRunner runner(h.game(), std::move(script));
+    std::vector<double> times;
+    bool first = false;
+    // A frame is the script's steps before it (they start the level) and the game's frame.
+    for (int frame = 0; frame < 60 * 120; ++frame)
+    {
+        Clock::time_point t0 = Clock::now();
+        ke::ScriptRunner::Status status = runner.Step();
+        if (status == ke::ScriptRunner::Status::Failed)
+        {
+            std::fprintf(stderr, "%s\n", runner.error().c_str());
+            return out;
+        }
+        if (status == ke::ScriptRunner::Status::Done) break;
+        TimedFrames(h, 1);
+        const double us = Micros(Clock::now() - t0);
+        if (first)
+            times.push_back(us);
+        else if (started)
+        {
+            first = true;
+            out.first = us;
+        }
+    }
+    if (times.empty()) return out;
+    out.maxFrame = int(std::max_element(times.begin(), times.end()) - times.begin()) + 1;
+    std::sort(times.begin(), times.end());
+    out.frames = int(times.size());
+    out.p50 = Percentile(times, 0.5);
+    out.p99 = Percentile(times, 0.99);
+    out.max = times.back();
+    out.ok = true;
+    return out;
+}
+
+// [SECTION] (d) Start-up
+
+/// Microseconds from an empty instance to its first hall frame: the asset loader, the game's scene and
+/// the first frame, which starts the controller, reads the tables and opens the hall.
+double RunStart()
+{
+    kt::Harness h;
+    kest::RegisterAllTypes();
+    const Clock::time_point t0 = Clock::now();
+    h.game().SetService(std::make_unique<ke::AssetLoader>(Assets()));
+    if (!kest::LoadGameScene()) return -1;
+    TimedFrames(h, 1);
+    const double us = Micros(Clock::now() - t0);
+    kest::GameMain* gm = kest::GameMain::Ins();
+    return gm && gm->gameStatus() == kest::GameStatus::Hall ? us : -1;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const char* s = "BM_StressStep";
-    std::printf("stress level: %d bodies, %.0f fixed steps per run, medians of %zu runs\n", gBodies,
-                reporter.Median(s, "steps"), reporter.Count(s, "ratio"));
-    std::printf("game fixed step (FixedUpdate, physics, trigger pass, contact handlers): %.1f us\n",
-                reporter.Median(s, "game_us"));
-    std::printf("game whole frames per fixed step (with animation and UI layout): %.1f us\n",
-                reporter.Median(s, "frame_us"));
-    std::printf("bare Box2D step of the same bodies: %.1f us\n", reporter.Median(s, "bare_us"));
-    std::printf("level 2 headless frame in flight: %.1f us\n", reporter.Median("BM_FlightFrame", "frame_us"));
-    std::printf("whole frames per fixed step / bare step: %.3f\n", reporter.Median(s, "frame_ratio"));
-    std::printf("ratio: %.3f\n", reporter.Median(s, "ratio"));
+    std::vector<int> sizes = {100, 200, 400, 800, 1600};
+    int reps = 7;
+    std::string only, script = std::string(KEST_BENCH_DIR) + "/frame/level_15.script";
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (v && arg == "--bodies")
+            sizes = {std::max(20, std::atoi(v))};
+        else if (v && arg == "--reps")
+            reps = std::max(1, std::atoi(v));
+        else if (v && arg == "--script")
+            script = v;
+        else if (v && arg == "--only")
+            only = v;
+        else
+        {
+            std::fprintf(stderr, "usage: bench_frame [--bodies N] [--reps N] [--script FILE] "
+                                 "[--only stress|flight|level|start]\n");
+            return 2;
+        }
+        ++i;
+    }
+    const bool stress = only.empty() || only == "stress", flight = only.empty() || only == "flight",
+               level = only.empty() || only == "level", start = only.empty() || only == "start";
+    std::map<int, std::vector<StressRun>> stressRuns;
+    std::vector<double> flights, starts;
+    std::vector<LevelRun> levels;
+    for (int rep = 0; rep < reps; ++rep)
+    {
+        // The played level and the start first, in a heap the stress levels have not churned yet.
+        if (level)
+        {
+            LevelRun r = RunLevelScript(script);
+            if (!r.ok) return std::fprintf(stderr, "%s did not play to its end\n", script.c_str()), 1;
+            std::printf("run %d, played level: %d frames, p50 %.1f us, p99 %.1f us, max %.1f us (frame %d), "
+                        "first %.1f us\n",
+                        rep + 1, r.frames, r.p50, r.p99, r.max, r.maxFrame, r.first);
+            levels.push_back(r);
+        }
+        if (start)
+        {
+            double us = RunStart();
+            if (us < 0) return std::fprintf(stderr, "the game did not reach the hall\n"), 1;
+            std::printf("run %d, start: %.0f us\n", rep + 1, us);
+            starts.push_back(us);
+        }
+        if (stress)
+            for (int n : sizes)
+            {
+                StressRun r = RunStress(n, rep == 0);
+                if (!r.ok) return 1;
+                std::printf("run %d, %d bodies: game %.1f us (Box2D %.1f us), bare %.1f us, ratio %.3f\n",
+                            rep + 1, r.bodies, r.game, r.gameBox2d, r.bare, r.game / r.bare);
+                stressRuns[n].push_back(r);
+            }
+        if (flight)
+        {
+            double us = RunFlight();
+            if (us < 0) return std::fprintf(stderr, "level %d did not fly\n", kBusiestLevel), 1;
+            flights.push_back(us);
+        }
+        std::fflush(stdout);
+    }
+    std::printf("\nmedians of %d runs\n", reps);
+    if (stress)
+    {
+        std::printf("(a) stress level, per fixed step: game = FixedUpdate, physics, trigger pass, contact "
+                    "handlers; frames = whole frames per fixed step\n");
+        std::printf("%8s %10s %10s %10s %10s %8s %12s\n", "bodies", "game us", "its Box2D", "frames us",
+                    "bare us", "ratio", "frame ratio");
+        double worst = 0;
+        for (int n : sizes)
+        {
+            std::vector<double> game, box2d, frame, bare, ratio, frameRatio;
+            for (const StressRun& r : stressRuns[n])
+            {
+                game.push_back(r.game);
+                box2d.push_back(r.gameBox2d);
+                frame.push_back(r.frame);
+                bare.push_back(r.bare);
+                ratio.push_back(r.game / r.bare);
+                frameRatio.push_back(r.frame / r.bare);
+            }
+            std::printf("%8d %10.1f %10.1f %10.1f %10.1f %8.3f %12.3f\n", stressRuns[n].front().bodies,
+                        Median(game), Median(box2d), Median(frame), Median(bare), Median(ratio),
+                        Median(frameRatio));
+            worst = std::max(worst, Median(ratio));
+        }
+        std::printf("worst ratio (game fixed step / bare step): %.3f\n", worst);
+    }
+    if (flight)
+        std::printf("(b) level %d headless frame in flight: %.1f us\n", kBusiestLevel, Median(flights));
+    if (level)
+    {
+        std::vector<double> p50, p99, max, first;
+        for (const LevelRun& r : levels)
+        {
+            p50.push_back(r.p50);
+            p99.push_back(r.p99);
+            max.push_back(r.max);
+            first.push_back(r.first);
+        }
+        std::printf("(c) %s, %d frames: p50 %.1f us, p99 %.1f us, max %.1f us; its first frame %.1f us\n",
+                    script.c_str(), levels.front().frames, Median(p50), Median(p99), Median(max),
+                    Median(first));
+    }
+    if (start) std::printf("(d) start-up to the first hall frame: %.1f ms\n", Median(starts) * 1e-3);
     return 0;
 }

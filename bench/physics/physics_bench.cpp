@@ -1,11 +1,19 @@
-// One scene of 300 bodies (boxes and circles on a chain terrain, 40 of them kinematic triggers that
-// sweep through the pile), stepped through our world and through a bare Box2D world built the same way.
-// Prints the time per step of each and, last, "ratio: ours / bare".
-#include <benchmark/benchmark.h>
+// Scenes of 100, 200, 400, 800 and 1,600 bodies (or `--bodies N`): in blocks of 300 side by side, boxes
+// and circles dropped onto a chain terrain and, one in 7.5, kinematic triggers sweeping through the
+// pile. Two copies of the scene are built by the same code: one is stepped through our world, the
+// other's Box2D world is stepped bare (Box2D's own sensor contacts for the triggers, none of our code in
+// its steps), both through the same 50 steps (the drop) before 450 timed ones (the pile-up and some
+// rest). Triggers never push anything, so the two piles move alike, body for body.
+// Repetitions (`--reps N`, default 5) alternate the two worlds and the sizes; per size it prints the
+// median time per step of each and their ratio, then, last, "ratio: ours / bare" for the worst size.
+//
+//   bench_physics [--bodies N] [--reps N]
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,10 +25,12 @@
 namespace
 {
 
-constexpr int kSteps = 500;   // per scene: the drop, the pile-up and some rest
-constexpr int kDynamic = 260; // half boxes, half circles
-constexpr int kTriggers = 40;
-constexpr float kSweep = 10; // triggers turn round at |x| = kSweep
+constexpr int kWarmSteps = 50; // the drop, untimed
+constexpr int kSteps = 450;    // timed: the pile-up and some rest
+constexpr int kBlock = 300;    // bodies per block: 260 falling (half boxes, half circles), 40 triggers
+constexpr int kDynamic = 260;
+constexpr float kSweep = 10;    // triggers turn round at |x - block centre| = kSweep
+constexpr float kBlockGap = 40; // from one block's centre to the next
 
 struct Spawn
 {
@@ -28,96 +38,55 @@ struct Spawn
     b2Vec2 position;
     b2Vec2 velocity;
     bool trigger;
+    float centre; ///< x of the block's centre
 };
 
-std::vector<b2Vec2> TerrainPoints()
+int Blocks(int bodies)
 {
-    std::vector<b2Vec2> pts{{-16, 14}, {-13, 0}};
-    for (int i = 1; i < 48; ++i) pts.push_back({-13 + 26.0f * i / 48, 0.3f * float((i * 7) % 5) / 4});
-    pts.push_back({13, 0});
-    pts.push_back({16, 14});
+    return (bodies + kBlock - 1) / kBlock;
+}
+
+/// The terrain of block `b`: a valley with a bumpy floor.
+std::vector<b2Vec2> TerrainPoints(int b)
+{
+    const float c = kBlockGap * float(b);
+    std::vector<b2Vec2> pts{{c - 16, 14}, {c - 13, 0}};
+    for (int i = 1; i < 48; ++i) pts.push_back({c - 13 + 26.0f * i / 48, 0.3f * float((i * 7) % 5) / 4});
+    pts.push_back({c + 13, 0});
+    pts.push_back({c + 16, 14});
     return pts;
 }
 
-std::vector<Spawn> Spawns()
+/// `bodies` spawns, block by block: each block's falling bodies in rows, then its triggers.
+std::vector<Spawn> Spawns(int bodies)
 {
     std::vector<Spawn> out;
-    for (int i = 0; i < kDynamic; ++i)
-        out.push_back({i % 2 == 0, {-10 + 0.8f * float(i % 26), 2 + 0.8f * float(i / 26)}, {0, 0}, false});
-    for (int i = 0; i < kTriggers; ++i)
-        out.push_back(
-            {i % 2 == 1, {-9 + 0.45f * float(i), 0.6f + 0.15f * float(i)}, {i % 2 ? 3.0f : -3.0f, 0}, true});
+    for (int i = 0; i < bodies; ++i)
+    {
+        const int k = i % kBlock;
+        const float c = kBlockGap * float(i / kBlock);
+        if (k < kDynamic)
+            out.push_back(
+                {k % 2 == 0, {c - 10 + 0.8f * float(k % 26), 2 + 0.8f * float(k / 26)}, {0, 0}, false, c});
+        else
+        {
+            const int t = k - kDynamic;
+            out.push_back({t % 2 == 1,
+                           {c - 9 + 0.45f * float(t), 0.6f + 0.15f * float(t)},
+                           {t % 2 ? 3.0f : -3.0f, 0},
+                           true,
+                           c});
+        }
+    }
     return out;
 }
 
-void SetUnitMass(b2Body* b)
-{
-    if (b->GetType() != b2_dynamicBody) return;
-    b2MassData md;
-    b->GetMassData(&md);
-    md.I *= 1 / md.mass;
-    md.mass = 1;
-    b->SetMassData(&md);
-}
-
 // Triggers bounce between the walls of their sweep.
-b2Vec2 Turn(b2Vec2 p, b2Vec2 v)
+b2Vec2 Turn(b2Vec2 p, b2Vec2 v, float centre)
 {
-    if ((p.x > kSweep && v.x > 0) || (p.x < -kSweep && v.x < 0)) v.x = -v.x;
+    if ((p.x - centre > kSweep && v.x > 0) || (p.x - centre < -kSweep && v.x < 0)) v.x = -v.x;
     return v;
 }
-
-// [SECTION] Bare Box2D
-
-struct BareScene
-{
-    b2World world{{0, -9.81f}};
-    std::vector<b2Body*> triggers;
-
-    BareScene()
-    {
-        b2BodyDef gd;
-        b2Body* ground = world.CreateBody(&gd);
-        // Walked right to left, so the chain's solid side faces up, as the terrain bakes it.
-        std::vector<b2Vec2> pts = TerrainPoints();
-        std::reverse(pts.begin(), pts.end());
-        b2ChainShape chain;
-        chain.CreateChain(pts.data(), int32(pts.size()), pts[0] + (pts[0] - pts[1]),
-                          pts.back() + (pts.back() - pts[pts.size() - 2]));
-        b2FixtureDef cf;
-        cf.shape = &chain;
-        cf.friction = 0.4f;
-        ground->CreateFixture(&cf);
-        for (const Spawn& s : Spawns())
-        {
-            b2BodyDef bd;
-            bd.type = s.trigger ? b2_kinematicBody : b2_dynamicBody;
-            bd.position = s.position;
-            bd.linearVelocity = s.velocity;
-            bd.angularDamping = 0.05f;
-            b2Body* b = world.CreateBody(&bd);
-            b2PolygonShape box;
-            box.SetAsBox(s.trigger ? 0.5f : 0.25f, s.trigger ? 0.5f : 0.25f);
-            b2CircleShape circle;
-            circle.m_radius = s.trigger ? 0.5f : 0.25f;
-            b2FixtureDef fd;
-            fd.shape = s.box ? static_cast<b2Shape*>(&box) : &circle;
-            fd.density = 1;
-            fd.friction = 0.4f;
-            fd.isSensor = s.trigger;
-            b->CreateFixture(&fd);
-            SetUnitMass(b);
-            if (s.trigger) triggers.push_back(b);
-        }
-    }
-
-    void Step()
-    {
-        for (b2Body* t : triggers) t->SetLinearVelocity(Turn(t->GetPosition(), t->GetLinearVelocity()));
-        world.Step(ke::PhysicsWorld::kFixedStep, ke::PhysicsWorld::kVelocityIterations,
-                   ke::PhysicsWorld::kPositionIterations);
-    }
-};
 
 // [SECTION] Our world
 
@@ -126,16 +95,19 @@ struct OurScene
     std::unique_ptr<ke::Game> game = std::make_unique<ke::Game>();
     ke::GameScope scope{*game};
     ke::PhysicsWorld& world = game->Service<ke::PhysicsWorld>();
-    std::vector<ke::Rigidbody2D*> triggers;
+    std::vector<std::pair<ke::Rigidbody2D*, float>> triggers;
 
-    OurScene()
+    explicit OurScene(int bodies)
     {
-        ke::GameObject* ground = game->scene.CreateObject("Ground");
-        std::vector<ke::Vec2> pts;
-        for (b2Vec2 p : TerrainPoints()) pts.push_back({p.x, p.y});
-        ground->AddComponent<ke::Terrain>()->SetPoints(pts);
+        for (int blk = 0; blk < Blocks(bodies); ++blk)
+        {
+            ke::GameObject* ground = game->scene.CreateObject("Ground" + std::to_string(blk));
+            std::vector<ke::Vec2> pts;
+            for (b2Vec2 p : TerrainPoints(blk)) pts.push_back({p.x, p.y});
+            ground->AddComponent<ke::Terrain>()->SetPoints(pts);
+        }
         int n = 0;
-        for (const Spawn& s : Spawns())
+        for (const Spawn& s : Spawns(bodies))
         {
             ke::GameObject* go = game->scene.CreateObject("Body" + std::to_string(n++));
             go->transform()->SetPosition({s.position.x, s.position.y, 0});
@@ -156,88 +128,125 @@ struct OurScene
                 c = circle;
             }
             c->SetTrigger(s.trigger);
-            if (s.trigger) triggers.push_back(rb);
+            if (s.trigger) triggers.push_back({rb, s.centre});
         }
     }
 
     void Step()
     {
-        for (ke::Rigidbody2D* t : triggers)
+        for (auto& [t, centre] : triggers)
         {
-            b2Vec2 v = Turn({t->position().x, t->position().y}, {t->velocity().x, t->velocity().y});
+            b2Vec2 v = Turn({t->position().x, t->position().y}, {t->velocity().x, t->velocity().y}, centre);
             t->SetVelocity({v.x, v.y});
         }
         world.Step();
     }
 };
 
-template <class Scene>
-void RunScene(benchmark::State& state)
+// [SECTION] Bare Box2D
+
+/// The Box2D world of an OurScene stepped bare: Box2D's default filter and listener, so its sensors make
+/// sensor contacts as in any Box2D world, and the triggers steered on their bodies directly.
+struct BareScene
 {
-    for (auto _ : state)
+    OurScene twin;
+    b2World& world;
+    b2ContactFilter filter;
+    b2ContactListener listener;
+    std::vector<std::pair<b2Body*, float>> triggers;
+
+    explicit BareScene(int bodies) : twin(bodies), world(twin.world.box2d())
     {
-        state.PauseTiming();
-        auto scene = std::make_unique<Scene>();
-        state.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i) scene->Step();
-        state.PauseTiming();
-        scene.reset();
-        state.ResumeTiming();
+        twin.world.SyncTransforms(); // the colliders join their bodies
+        world.SetContactFilter(&filter);
+        world.SetContactListener(&listener);
+        for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+            if (b->GetType() == b2_kinematicBody)
+                triggers.push_back({b, kBlockGap * std::round(b->GetPosition().x / kBlockGap)});
     }
-    state.counters["steps"] = kSteps;
-}
-
-void BM_BareBox2D(benchmark::State& state)
-{
-    RunScene<BareScene>(state);
-}
-void BM_OurWorld(benchmark::State& state)
-{
-    RunScene<OurScene>(state);
-}
-BENCHMARK(BM_BareBox2D)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
-BENCHMARK(BM_OurWorld)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
-
-// Keeps the best (least disturbed) time per step of each benchmark.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {} // no colour codes: the last line is read by scripts
-
-    void ReportRuns(const std::vector<Run>& runs) override
+    ~BareScene()
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-        {
-            if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-            double us = r.real_accumulated_time / double(r.iterations) / kSteps * 1e6;
-            std::string name = r.benchmark_name().substr(0, r.benchmark_name().find('/'));
-            auto it = best_.find(name);
-            if (it == best_.end() || us < it->second) best_[name] = us;
-        }
-    }
-    double Best(const std::string& name) const
-    {
-        auto it = best_.find(name);
-        return it == best_.end() ? 0 : it->second;
+        world.SetContactFilter(nullptr);
+        world.SetContactListener(nullptr);
     }
 
-private:
-    std::map<std::string, double> best_;
+    void Step()
+    {
+        for (auto& [t, centre] : triggers)
+            t->SetLinearVelocity(Turn(t->GetPosition(), t->GetLinearVelocity(), centre));
+        world.Step(ke::PhysicsWorld::kFixedStep, ke::PhysicsWorld::kVelocityIterations,
+                   ke::PhysicsWorld::kPositionIterations);
+    }
 };
+
+using Clock = std::chrono::steady_clock;
+
+/// Microseconds per timed step of a fresh scene of `bodies` bodies, after its warm-up steps.
+template <class Scene>
+double RunScene(int bodies)
+{
+    auto scene = std::make_unique<Scene>(bodies);
+    for (int i = 0; i < kWarmSteps; ++i) scene->Step();
+    const Clock::time_point t0 = Clock::now();
+    for (int i = 0; i < kSteps; ++i) scene->Step();
+    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / kSteps;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const double bare = reporter.Best("BM_BareBox2D"), ours = reporter.Best("BM_OurWorld");
-    std::printf("bare Box2D step: %.1f us\n", bare);
-    std::printf("our world step: %.1f us\n", ours);
-    std::printf("ratio: %.3f\n", bare > 0 ? ours / bare : 0.0);
+    std::vector<int> sizes = {100, 200, 400, 800, 1600};
+    int reps = 5;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (v && arg == "--bodies")
+            sizes = {std::max(1, std::atoi(v))};
+        else if (v && arg == "--reps")
+            reps = std::max(1, std::atoi(v));
+        else
+            return std::fprintf(stderr, "usage: bench_physics [--bodies N] [--reps N]\n"), 2;
+        ++i;
+    }
+    std::map<int, std::vector<double>> bare, ours, ratio;
+    for (int rep = 0; rep < reps; ++rep)
+        for (int n : sizes)
+        {
+            // Alternate which world goes first, so neither always follows the other's build.
+            double b = 0, o = 0;
+            if (rep % 2 == 0)
+            {
+                b = RunScene<BareScene>(n);
+                o = RunScene<OurScene>(n);
+            }
+            else
+            {
+                o = RunScene<OurScene>(n);
+                b = RunScene<BareScene>(n);
+            }
+            std::printf("run %d, %d bodies: bare %.1f us, ours %.1f us, ratio %.3f\n", rep + 1, n, b, o,
+                        o / b);
+            bare[n].push_back(b);
+            ours[n].push_back(o);
+            ratio[n].push_back(o / b);
+        }
+    std::printf("\nmedians of %d runs, per step\n%8s %10s %10s %8s\n", reps, "bodies", "bare us", "ours us",
+                "ratio");
+    double worst = 0;
+    for (int n : sizes)
+    {
+        std::printf("%8d %10.1f %10.1f %8.3f\n", n, Median(bare[n]), Median(ours[n]), Median(ratio[n]));
+        worst = std::max(worst, Median(ratio[n]));
+    }
+    std::printf("ratio: %.3f\n", worst);
     return 0;
 }

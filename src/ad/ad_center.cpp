@@ -11,6 +11,7 @@
 #include "framework/text_format.h"
 #include "framework/xdebug.h"
 #include "interfaces/game_parts.h"
+#include "sdk/analytics_url.h"
 
 namespace ZevBasic::AD
 {
@@ -58,7 +59,7 @@ void ADCenter::OnUpdate()
         OnDownOver(done->body());
     else
     {
-        LogAD("ADCenter download " + done->url() + " failed: " + done->error());
+        LogAD("ADCenter download " + ksdk::RedactUrl(done->url()) + " failed: " + done->error());
         DownloadConfig();
     }
 }

@@ -154,7 +154,7 @@ const std::vector<Option>& Options()
          [](CommandLine& c, const std::string& v, std::string& e)
          {
              if (v.rfind("https://", 0) == 0 || v.rfind("http://", 0) == 0) return c.adConfigUrl = v, true;
-             e = "--ad-config-url needs an http:// or https:// address, got '" + v + "'";
+             e = "--ad-config-url needs an http:// or https:// address, got '" + ksdk::RedactUrl(v) + "'";
              return false;
          }},
         {"--ad-ca-file", "FILE", "trust the certificates of FILE (PEM) for the ad-rule download",

@@ -175,7 +175,11 @@ bool StandInAd::Show()
     }
     if (kind_ == StandInKind::Banner)
     {
-        if (!view_) view_ = MakeBannerView(device_.game(), *this)->gameObject();
+        if (!view_)
+        {
+            view_ = MakeBannerView(device_.game(), *this)->gameObject();
+            device_.WatchBanners();
+        }
         if (auto* b = view_ ? view_->GetComponent<StandInBanner>() : nullptr)
             ShowBanner(*b, network_, creative_);
         shownCreative_ = creative_;
@@ -273,14 +277,13 @@ void StandInAd::Destroy()
 AdStandIn::AdStandIn(ke::Game& game) : game_(game)
 {
     hook_ = game.AddHook(ke::Phase::Input, [this] { OnFrame(); });
-    layoutHook_ = game.AddHook(ke::Phase::Layout, [this] { PlaceBanners(game_); });
     worker_ = std::thread([this] { Run(); });
 }
 
 AdStandIn::~AdStandIn()
 {
     game_.RemoveHook(hook_);
-    game_.RemoveHook(layoutHook_);
+    if (layoutHook_) game_.RemoveHook(layoutHook_);
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -318,6 +321,11 @@ ke::GameObject* AdStandIn::fullScreen() const
 void AdStandIn::SetFullScreen(ke::GameObject* view)
 {
     fullScreen_ = view;
+}
+
+void AdStandIn::WatchBanners()
+{
+    if (!layoutHook_) layoutHook_ = game_.AddHook(ke::Phase::Layout, [this] { PlaceBanners(game_); });
 }
 
 void AdStandIn::Deliver(float delay, std::function<void()> notice)

@@ -175,6 +175,9 @@ public:
     /// The full-screen view showing, if any.
     ke::GameObject* fullScreen() const;
     void SetFullScreen(ke::GameObject* view);
+    /// Places the banners every frame from now on, after the UI has laid itself out (called when the
+    /// first banner view is made, so the UI's own layout pass exists and runs first).
+    void WatchBanners();
 
 private:
     struct Pending

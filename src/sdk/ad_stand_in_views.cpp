@@ -187,15 +187,14 @@ int ButtonsUnder(ke::Game& game, const ke::Rect& area)
 
 void PlaceBanners(ke::Game& game)
 {
-    std::vector<StandInBanner*> banners;
     for (ke::Transform* t : game.scene.roots())
-        if (ke::GameObject* root = t->gameObject(); root->activeInHierarchy() && root->name() == kBannerName)
-            if (auto* b = root->GetComponent<StandInBanner>(); b && b->showing) banners.push_back(b);
-    if (banners.empty()) return;
-    game.Service<ke::UiSystem>().UpdateLayout();
-    for (StandInBanner* b : banners)
-        if (ke::GameObject* strip = b->strip.Get())
+    {
+        ke::GameObject* root = t->gameObject();
+        if (!root->activeInHierarchy() || root->name() != kBannerName) continue;
+        auto* b = root->GetComponent<StandInBanner>();
+        if (ke::GameObject* strip = b && b->showing ? b->strip.Get() : nullptr)
             strip->SetActive(ButtonsUnder(game, b->ScreenRect()) == 0);
+    }
 }
 
 } // namespace ksdk

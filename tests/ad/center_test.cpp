@@ -2,6 +2,7 @@
 // rule's answers, reconfiguration, and the configuration's faults.
 #include "ad/ad_mgr.h"
 #include "ad/ad_outerwear.h"
+#include "ad/ad_play_helper.h"
 #include "ad/ad_rule.h"
 #include "ad_fixture.h"
 #include "engine/ui/ui_query.h"
@@ -233,6 +234,46 @@ TEST_F(CenterTest, EveryNetworkNoticeArrivesOnTheNetworksThread)
         EXPECT_EQ(seen[i].second, net->workerThreadId());
         EXPECT_NE(seen[i].second, std::this_thread::get_id());
     }
+}
+
+TEST_F(CenterTest, APlayHelperPlaysItsRulesOneAfterAnother)
+{
+    MakeCenter();
+    ADPlayHelper helper(center.get(), {0, 1});
+    std::vector<std::string> told;
+    helper.OnLoad = [&](const std::string& e) { told.push_back("load " + e); };
+    helper.OnPlay = [&](const std::string& e) { told.push_back("play " + e); };
+    helper.Load();
+    ASSERT_TRUE(RunUntil([&] { return !told.empty(); }, 2));
+    EXPECT_EQ(told, (std::vector<std::string>{"load "}));
+    Run(1);
+    helper.Play();
+    WatchAndClose(); // the rewarded video, then at once the interstitial
+    EXPECT_EQ(told.size(), 1u);
+    WatchAndClose();
+    EXPECT_EQ(told, (std::vector<std::string>{"load ", "play "}));
+    // The chain is over: later results are not the helper's.
+    center->Play(0);
+    EXPECT_EQ(told.size(), 2u);
+
+    // A first rule that cannot play ends the chain with its error: rule 1 rests 14 s after its play.
+    Run(1);
+    ADPlayHelper second(center.get(), {1, 0});
+    second.OnLoad = [&](const std::string& e) { told.push_back("second load " + e); };
+    second.OnPlay = [&](const std::string& e) { told.push_back("second " + e); };
+    second.Load();
+    ASSERT_TRUE(RunUntil([&] { return told.back() == "second load "; }, 2));
+    second.Play();
+    EXPECT_EQ(told.back(), "second ADRule In CD");
+    EXPECT_EQ(FullScreen(), nullptr);
+    // A first rule that does not load releases the helper: its play is not heard.
+    ADPlayHelper third(center.get(), {7, 0});
+    third.OnLoad = [&](const std::string& e) { told.push_back("third load " + e); };
+    third.OnPlay = [&](const std::string& e) { told.push_back("third " + e); };
+    third.Load();
+    EXPECT_EQ(told.back(), "third load no rule");
+    third.Play();
+    EXPECT_EQ(told.back(), "third load no rule");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "data/stored_keys.h"
 #include "engine/assets/registry.h"
 #include "engine/ui/ui_query.h"
+#include "framework/xdebug.h"
 #include "game/game_start.h"
 #include "interfaces/flow_screens.h"
 #include "level_fixture.h"
@@ -69,13 +70,14 @@ protected:
         { return std::make_unique<Statistics>(&stats); };
     }
     /// Boots with the ad rules fetched from `url` (none: the packed copy).
-    void BootWith(const std::string& url = "", bool noAD = false)
+    void BootWith(const std::string& url = "", bool noAD = false, const std::string& caFile = "")
     {
         ke::GameObject* scene = kest::LoadGameScene();
         ASSERT_NE(scene, nullptr);
         auto* g = scene->GetComponentInChildren<kest::GameMain>(true);
         g->adConfigUrl = url;
         g->noAD = noAD;
+        g->adCaFile = caFile;
         h.RunFrames(1);
         for (kest::GuidItem& item : gm().tables.guidCfg.needGuidLevel) item.SetIsGuided(true);
     }
@@ -327,6 +329,43 @@ TEST_F(GameAdsTest, ADownloadedRuleOneSetsTheInterstitialsRest)
     // A configuration without a rule 1 keeps the rest as it is.
     gm().ADCenter_OnDownCfgOver({});
     EXPECT_FLOAT_EQ(gm().insADDur, 30);
+}
+
+TEST_F(GameAdsTest, TheRulesComeOverHttpsFromAServerOfTheTrustedAuthority)
+{
+    kt::TestCertificates certs;
+    ASSERT_TRUE(certs.ok);
+    kt::LocalServer server(certs.goodCert, certs.keyFile);
+    server.Get("/Config/22/2/ADRuleCfg_Android.json",
+               [](const httplib::Request&, httplib::Response& res)
+               {
+                   res.set_content(R"({"ADInfo":[{"Id":2,"ADMgrType":0,"ADId":"kest-admob-interstitial-0"}],
+                                       "RuleInfo":[{"Id":1,"Ads":[2],"PlayDur":25}]})",
+                                   "application/json");
+               });
+    ASSERT_TRUE(server.Start());
+    h.game().log.SetActiveMask(ZevBasic::XDebug::kADChannel);
+    BootWith(server.base(), false, certs.caFile.string());
+    ASSERT_TRUE(RunFor([this] { return gm().ADCenter->m_cfg.has_value() && !gm().ADCenter->webquest; }, 5));
+    EXPECT_FLOAT_EQ(gm().insADDur, 25);
+    EXPECT_EQ(gm().ADCenter->GetRule(0), nullptr) << "the downloaded rules, not the packed ones";
+}
+
+TEST_F(GameAdsTest, AServerNobodyVouchedForIsRefusedAndThePackedRulesServe)
+{
+    kt::TestCertificates certs;
+    ASSERT_TRUE(certs.ok);
+    kt::LocalServer server(certs.goodCert, certs.keyFile);
+    server.Get("/Config/22/2/ADRuleCfg_Android.json", [](const httplib::Request&, httplib::Response& res)
+               { res.set_content("{}", "application/json"); });
+    ASSERT_TRUE(server.Start());
+    h.game().log.SetActiveMask(ZevBasic::XDebug::kADChannel);
+    BootWith(server.base()); // the system's authorities: not the test one
+    ASSERT_TRUE(RunFor([this] { return !gm().ADCenter->webquest; }, 5));
+    EXPECT_TRUE(h.log().Contains("ADCenter download " + server.base()));
+    Run(2);
+    EXPECT_NE(gm().ADCenter->GetRule(0), nullptr) << "the packed copy on the first load";
+    EXPECT_FLOAT_EQ(gm().insADDur, 14);
 }
 
 } // namespace

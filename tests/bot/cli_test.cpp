@@ -150,7 +150,7 @@ TEST(BotReport, SaysPerLevelWhatHappenedAndCountsEveryLevelNotWonAsLost)
     EXPECT_EQ(kbot::SummaryLine({won, missing}), "1 won, 1 lost");
 
     kbot::BotCommandLine cl;
-    nlohmann::json j = nlohmann::json::parse(kbot::ReportJson(cl, 2, {won, missing}, 1.5));
+    nlohmann::json j = nlohmann::json::parse(kbot::ReportJson(cl, {won, missing}, 1.5));
     EXPECT_EQ(j["won"], 1);
     EXPECT_EQ(j["lost"], 1);
     EXPECT_EQ(j["levels"][0]["firstGuessWon"], true);
@@ -192,7 +192,7 @@ TEST_P(ReportVerdictTest, GivesTheShotAndThePlanWheneverThereWasOne)
     r.shots = c.played ? 1 : 0;
     r.flightSeconds = 2.5;
     kbot::BotCommandLine cl;
-    nlohmann::json j = nlohmann::json::parse(kbot::ReportJson(cl, 1, {r}, 1))["levels"][0];
+    nlohmann::json j = nlohmann::json::parse(kbot::ReportJson(cl, {r}, 1))["levels"][0];
     EXPECT_EQ(j["result"], kbot::VerdictName(c.verdict));
     ASSERT_EQ(j.contains("shot"), c.planned) << j.dump();
     ASSERT_EQ(j.contains("planned"), c.planned) << j.dump();
@@ -236,7 +236,7 @@ TEST(BotReport, ARoadListsTheStatesOfEachLevelAndWhereItArrived)
                                      "  states: Loading → Play\n"
                                      "states: Hall → Loading → Play → OverLoading → Over → Loading → Play");
     kbot::BotCommandLine cl;
-    nlohmann::json j = nlohmann::json::parse(kbot::ReportJson(cl, 1, road.levels, 1, &road));
+    nlohmann::json j = nlohmann::json::parse(kbot::ReportJson(cl, road.levels, 1, &road));
     EXPECT_EQ(j["levels"][0]["states"],
               (std::vector<std::string>{"Hall", "Loading", "Play", "OverLoading", "Over"}));
     EXPECT_EQ(j["next"]["level"], 2);

@@ -158,6 +158,90 @@ TEST_F(PlayTest, ThePlanDoesNotDependOnTheNumberOfThreads)
     EXPECT_EQ(a.shot.angle, b.shot.angle);
     EXPECT_EQ(a.shot.power, b.shot.power);
     EXPECT_EQ(a.shot.delay, b.shot.delay);
+    EXPECT_EQ(a.candidates, b.candidates);
+    EXPECT_EQ(a.frames, b.frames);
+}
+
+/// The report without its wall-clock fields.
+nlohmann::json Untimed(nlohmann::json j)
+{
+    j.erase("wallSeconds");
+    for (nlohmann::json& level : j["levels"]) level.erase("planSeconds");
+    return j;
+}
+
+TEST_F(PlayTest, TheReportDoesNotDependOnTheNumberOfThreads)
+{
+    // Levels side by side, each with a batch that holds a win before its last shot (the bank, the
+    // perch, the darts): what workers played past the first win must not show.
+    const std::vector<int> levels = {kBank, kRaised, kPerch, kDarts, kLedge, 40};
+    kbot::BotCommandLine cl;
+    kbot::RunOptions o = FixtureRun();
+    std::vector<nlohmann::json> reports;
+    for (int jobs : {1, 4, 3})
+    {
+        kbot::Evaluator ev(jobs);
+        std::vector<int> order;
+        std::vector<kbot::LevelReport> r =
+            kbot::RunLevels(levels, ev, o, [&](const kbot::LevelReport& l) { order.push_back(l.level); });
+        EXPECT_EQ(order, levels) << jobs << " threads";
+        reports.push_back(Untimed(nlohmann::json::parse(kbot::ReportJson(cl, r, 1))));
+    }
+    ASSERT_EQ(reports[0]["won"], 5) << reports[0].dump(1);
+    EXPECT_GT(reports[0]["levels"][0]["candidates"], 1) << "the bank shot needs a search";
+    EXPECT_EQ(reports[0], reports[1]) << reports[0].dump(1) << "\n" << reports[1].dump(1);
+    EXPECT_EQ(reports[0], reports[2]) << reports[0].dump(1) << "\n" << reports[2].dump(1);
+}
+
+struct ObjectCase
+{
+    const char* name;
+    int level;
+};
+
+class ObjectLevelTest : public PlayTest, public ::testing::WithParamInterface<ObjectCase>
+{
+};
+
+// Levels it has never seen, whose enemies only an object reaches: no arc through an enemy wins, the
+// plan finds one through the object, and the real run wins on the over screen as the plan said.
+TEST_P(ObjectLevelTest, WinsThroughTheObjectAsPlanned)
+{
+    const ObjectCase& c = GetParam();
+    kbot::Evaluator ev(2);
+    kbot::LevelReport r = kbot::RunLevel(c.level, ev, FixtureRun());
+    ASSERT_EQ(r.verdict, kbot::Verdict::Won) << r.why;
+    EXPECT_TRUE(r.plan.found);
+    EXPECT_FALSE(r.plan.firstGuessWon);
+    EXPECT_GE(r.plan.outcome.setOff, 1) << "the object did the work";
+    EXPECT_EQ(r.plan.outcome.kills, r.plan.outcome.enemies);
+    EXPECT_EQ(r.flightSeconds, r.plan.outcome.flightSeconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, ObjectLevelTest,
+                         ::testing::Values(ObjectCase{"Crate", kCrate}, ObjectCase{"Rope", kRope},
+                                           ObjectCase{"Bow", kBow}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PlayTest, TimesTheLaunchToALiftItMustWaitFor)
+{
+    kbot::Evaluator ev(2);
+    kbot::LevelReport r = kbot::RunLevel(kLift, ev, FixtureRun());
+    ASSERT_EQ(r.verdict, kbot::Verdict::Won) << r.why;
+    EXPECT_FALSE(r.plan.firstGuessWon);
+    EXPECT_GT(r.plan.shot.delay, 60) << "the lift is on its way up when she can first be aimed";
+    EXPECT_EQ(r.plan.outcome.setOff, 0) << "a lift is ridden, not set off";
+}
+
+TEST_F(PlayTest, ACoinLevelIsWonByTheGoldTakenOnceSheIsDown)
+{
+    kbot::Evaluator ev(2);
+    kbot::LevelReport r = kbot::RunLevel(kCoins, ev, FixtureRun());
+    ASSERT_EQ(r.verdict, kbot::Verdict::Won) << r.why;
+    EXPECT_EQ(r.stars, 3) << "at most a third of the gold left";
+    EXPECT_EQ(r.plan.outcome.enemies, 6) << "the coins stand for the enemies";
+    EXPECT_GE(r.plan.outcome.kills, 4);
+    EXPECT_FALSE(r.plan.outcome.died);
 }
 
 TEST_F(PlayTest, ARunWinsTheLevelOnItsOverScreenAndRecordsTheSteps)
@@ -216,7 +300,7 @@ TEST_F(PlayTest, AStuckRunReportsTheShotItPlayedAndWhatThePlanFound)
     EXPECT_EQ(r.shots, 1);
     ASSERT_TRUE(r.plan.found);
     kbot::BotCommandLine cl;
-    nlohmann::json j = nlohmann::json::parse(kbot::ReportJson(cl, 2, {r}, 1))["levels"][0];
+    nlohmann::json j = nlohmann::json::parse(kbot::ReportJson(cl, {r}, 1))["levels"][0];
     EXPECT_EQ(j["result"], "stuck");
     EXPECT_EQ(j["shot"]["angle"], r.plan.shot.angle);
     EXPECT_EQ(j["shot"]["power"], r.plan.shot.power);
@@ -233,7 +317,7 @@ TEST_F(PlayTest, MissingAndNeverPlayableLevelsAreReportedNotWaitedOn)
     kbot::RunOptions o = FixtureRun();
     kbot::LevelReport missing = kbot::RunLevel(40, ev, o);
     EXPECT_EQ(missing.verdict, kbot::Verdict::Missing);
-    EXPECT_EQ(missing.why, "the main table has 6 levels");
+    EXPECT_EQ(missing.why, "the main table has 11 levels");
     o.plan.limits.startFrames = 5 * 60;
     kbot::LevelReport stuck = kbot::RunLevel(kNoHero, ev, o);
     EXPECT_EQ(stuck.verdict, kbot::Verdict::Stuck);

@@ -72,15 +72,15 @@ TEST(RoadTest, ALostLevelEndsTheRoadOnItsOverScreen)
 TEST(RoadTest, ARoadWithAMissingLevelPlaysNothing)
 {
     kbot::Evaluator ev(1);
-    kbot::RoadReport road = kbot::RunRoad({1, 2, 3, 4, 5, 6, 7}, ev, FixtureRun());
-    ASSERT_EQ(road.levels.size(), 7u);
-    EXPECT_EQ(road.levels[6].verdict, kbot::Verdict::Missing);
-    EXPECT_EQ(road.levels[6].why, "the main table has 6 levels");
+    kbot::RoadReport road = kbot::RunRoad({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, ev, FixtureRun());
+    ASSERT_EQ(road.levels.size(), 12u);
+    EXPECT_EQ(road.levels[11].verdict, kbot::Verdict::Missing);
+    EXPECT_EQ(road.levels[11].why, "the main table has 11 levels");
     EXPECT_EQ(road.levels[0].verdict, kbot::Verdict::Failed);
-    EXPECT_EQ(road.levels[0].why, "not played: level 7 is missing");
+    EXPECT_EQ(road.levels[0].why, "not played: level 12 is missing");
     EXPECT_EQ(road.levels[0].plan.candidates, 0);
     EXPECT_FALSE(road.reachedNext);
-    EXPECT_EQ(road.why, "level 7: the main table has 6 levels");
+    EXPECT_EQ(road.why, "level 12: the main table has 11 levels");
 }
 
 TEST(RoadTest, OnlyARunFromTheFirstLevelOn)

@@ -136,3 +136,29 @@ TEST(CommandLine, TheAnalyticsCollectorIsHttpsOrOnThisMachineAndItsSecretsAreNot
         EXPECT_EQ(e.find("abc"), std::string::npos) << e;
     }
 }
+
+TEST(CommandLine, AdRuleServerAndTrust)
+{
+    kest::CommandLine none, cl;
+    std::string err;
+    ASSERT_TRUE(kest::ParseCommandLine({}, none, err));
+    EXPECT_EQ(none.adConfigUrl, "") << "no server: the packed rules serve";
+    ASSERT_TRUE(
+        kest::ParseCommandLine({"--ad-config-url", "https://127.0.0.1:8443", "--ad-ca-file=ca.pem"}, cl, err))
+        << err;
+    EXPECT_EQ(cl.adConfigUrl, "https://127.0.0.1:8443");
+    EXPECT_EQ(cl.adCaFile, "ca.pem");
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--ad-config-url"},
+                                               {"--ad-config-url", "ftp://x"},
+                                               {"--ad-config-url", "rules.example"},
+                                               {"--ad-config-url", "ftp://kest:hunter2@rules.example/?k=abc"},
+                                               {"--ad-ca-file", ""}})
+    {
+        kest::CommandLine c;
+        std::string e;
+        EXPECT_FALSE(kest::ParseCommandLine(args, c, e)) << args.back();
+        EXPECT_EQ(e.find('\n'), std::string::npos);
+        EXPECT_EQ(e.find("hunter2"), std::string::npos) << e;
+    }
+}

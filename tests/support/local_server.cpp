@@ -9,17 +9,80 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <random>
 
 namespace kt
 {
 
-LocalServer::LocalServer() : server_(std::make_unique<httplib::Server>()) {}
+namespace
+{
+
+/// Serves one connection after another on a single thread of ours. The library's own pool hands work
+/// between its threads in code the thread sanitizer cannot see into; one connection at a time is all
+/// the tests need.
+class SerialQueue : public httplib::TaskQueue
+{
+public:
+    SerialQueue()
+        : thread_(
+              [this]
+              {
+                  std::unique_lock lock(mutex_);
+                  for (;;)
+                  {
+                      wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+                      if (jobs_.empty()) return;
+                      std::function<void()> job = std::move(jobs_.front());
+                      jobs_.pop_front();
+                      lock.unlock();
+                      job();
+                      lock.lock();
+                  }
+              })
+    {
+    }
+    ~SerialQueue() override { shutdown(); }
+    void enqueue(std::function<void()> fn) override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(fn));
+        }
+        wake_.notify_one();
+    }
+    void shutdown() override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+} // namespace
+
+LocalServer::LocalServer() : server_(std::make_unique<httplib::Server>())
+{
+    server_->new_task_queue = [] { return new SerialQueue; };
+}
 
 LocalServer::LocalServer(const std::filesystem::path& certFile, const std::filesystem::path& keyFile)
     : server_(std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str())), tls_(true)
 {
+    server_->new_task_queue = [] { return new SerialQueue; };
 }
 
 LocalServer::~LocalServer()

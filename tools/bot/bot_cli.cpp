@@ -82,6 +82,8 @@ bool ParseBotCommandLine(const std::vector<std::string>& args, BotCommandLine& o
             out.help = true;
         else if (a == "--json")
             out.json = true;
+        else if (a == "--window")
+            out.window = true;
         else if (a == "--through-ui")
             out.throughUi = true;
         else if (a == "--mode")
@@ -180,6 +182,8 @@ std::string BotHelpText()
            "  --screenshots DIR     write DIR/level_NN.png at each level's decisive moment\n"
            "  --events FILE         append the analytics events of the real runs (not the planner's) to\n"
            "                        FILE, one JSON line each, as the game writes events.jsonl\n"
+           "  --window              measure each winning shot's window: how many degrees, how much of\n"
+           "                        the power and how many frames of wait it may be off and still win\n"
            "  --through-ui          play from the hall of a fresh profile as a player does: the start\n"
            "                        button, each level, the over screen's continue button, until the\n"
            "                        level after the last can be aimed; --levels must be 1-N. Reports\n"
@@ -225,8 +229,8 @@ std::string RoadLines(const RoadReport& road)
     return s + "\nstates: " + StatesText(road.states);
 }
 
-std::string ReportJson(const BotCommandLine& cl, int jobs, const std::vector<LevelReport>& reports,
-                       double wallSeconds, const RoadReport* road)
+std::string ReportJson(const BotCommandLine& cl, const std::vector<LevelReport>& reports, double wallSeconds,
+                       const RoadReport* road)
 {
     auto names = [](const std::vector<kest::GameStatus>& states)
     {
@@ -271,14 +275,21 @@ std::string ReportJson(const BotCommandLine& cl, int jobs, const std::vector<Lev
                             {"dartHit", r.plan.outcome.dartHit},
                             {"flightSeconds", r.plan.outcome.flightSeconds}};
             if (r.plan.outOfTime) j["outOfTime"] = true;
+            if (r.window.measured)
+                j["window"] = {{"angleBelow", r.window.angleBelow}, {"angleAbove", r.window.angleAbove},
+                               {"powerBelow", r.window.powerBelow}, {"powerAbove", r.window.powerAbove},
+                               {"delayBelow", r.window.delayBelow}, {"delayAbove", r.window.delayAbove}};
         }
         if (!r.record.empty()) j["record"] = r.record;
         if (!r.screenshot.empty()) j["screenshot"] = r.screenshot;
         if (road) j["states"] = names(r.states);
         levels.push_back(j);
     }
-    nlohmann::json out = {{"mode", cl.mode},           {"seed", cl.seed}, {"jobs", jobs},
-                          {"levels", levels},          {"won", won},      {"lost", int(reports.size()) - won},
+    nlohmann::json out = {{"mode", cl.mode},
+                          {"seed", cl.seed},
+                          {"levels", levels},
+                          {"won", won},
+                          {"lost", int(reports.size()) - won},
                           {"wallSeconds", wallSeconds}};
     if (road)
     {

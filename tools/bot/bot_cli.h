@@ -21,6 +21,7 @@ struct BotCommandLine
     std::string screenshotDir;
     std::string eventsFile; ///< --events: the real runs' analytics events
     bool throughUi = false; ///< play from the hall, through the screens
+    bool window = false;    ///< --window: measure each winning shot's window
     bool help = false;
 };
 
@@ -38,9 +39,10 @@ std::string BotHelpText();
 std::string ReportLine(const LevelReport& r);
 /// "N won, M lost" (every level not won counts as lost).
 std::string SummaryLine(const std::vector<LevelReport>& reports);
-/// The whole report as JSON; `road` is the run through the screens, when it was one.
-std::string ReportJson(const BotCommandLine& cl, int jobs, const std::vector<LevelReport>& reports,
-                       double wallSeconds, const RoadReport* road = nullptr);
+/// The whole report as JSON; `road` is the run through the screens, when it was one. Only the
+/// wall-clock fields (planSeconds, wallSeconds) differ between runs, whatever the number of threads.
+std::string ReportJson(const BotCommandLine& cl, const std::vector<LevelReport>& reports, double wallSeconds,
+                       const RoadReport* road = nullptr);
 /// The lines a run through the screens ends with: where it arrived and every state it passed.
 std::string RoadLines(const RoadReport& road);
 

@@ -1,8 +1,10 @@
 #include "bot_plan.h"
 
+#include "bot_aims.h"
 #include "bot_model.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -117,7 +119,7 @@ std::vector<Shot> ArcsThrough(const LevelStart& start, ke::Vec2 target, const st
 
 Evaluator::Evaluator(int jobs)
 {
-    for (int i = 0; i < std::max(1, jobs); ++i) threads_.emplace_back([this, i] { Work(i); });
+    for (int i = 0; i < std::max(1, jobs); ++i) threads_.emplace_back([this] { Work(); });
 }
 
 Evaluator::~Evaluator()
@@ -130,58 +132,65 @@ Evaluator::~Evaluator()
     for (std::thread& t : threads_) t.join();
 }
 
+void Evaluator::Submit(Task& task)
+{
+    if (task.n == 0) return;
+    task.grain = std::max<size_t>(1, task.grain);
+    task.chunks = (task.n + task.grain - 1) / task.grain;
+    std::unique_lock<std::mutex> lock(mutex_);
+    queue_.push_back(&task);
+    wake_.notify_all();
+    task.done.wait(lock, [&] { return task.chunks == 0; });
+}
+
+void Evaluator::ForEach(size_t n, size_t grain, const std::function<void(size_t)>& fn)
+{
+    Task task;
+    task.n = n;
+    task.grain = grain;
+    task.fn = [&fn](size_t i, const std::shared_ptr<ke::AssetPool>&) { fn(i); };
+    Submit(task);
+}
+
 std::vector<Evaluator::Result> Evaluator::Run(const LevelStart& start, const std::vector<Shot>& batch,
                                               const Limits& limits)
 {
     std::vector<Result> results(batch.size());
-    if (batch.empty()) return results;
-    std::unique_lock<std::mutex> lock(mutex_);
-    start_ = &start;
-    batch_ = &batch;
-    limits_ = limits;
-    results_ = &results;
-    next_ = 0;
-    firstWin_ = batch.size();
-    busy_ = int(threads_.size());
-    ++generation_;
-    wake_.notify_all();
-    done_.wait(lock, [this] { return busy_ == 0; });
-    batch_ = nullptr;
+    std::atomic<size_t> firstWin{batch.size()};
+    Task task;
+    task.n = batch.size();
+    task.fn = [&](size_t i, const std::shared_ptr<ke::AssetPool>& pool)
+    {
+        if (i > firstWin) return; // past a win already found: left out below
+        results[i].outcome = Simulate(start, batch[i], limits, pool);
+        if (results[i].outcome.won)
+            for (size_t w = firstWin; i < w && !firstWin.compare_exchange_weak(w, i);)
+            {
+            }
+    };
+    Submit(task);
+    for (size_t i = firstWin + 1; i < results.size(); ++i) results[i] = {{}, true};
     return results;
 }
 
-void Evaluator::Work(int)
+void Evaluator::Work()
 {
     // Each thread keeps the assets its instances loaded: every candidate is a fresh instance, but
     // the files are read once per thread.
     auto pool = std::make_shared<ke::AssetPool>();
-    uint64_t seen = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
     for (;;)
     {
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
-            if (quit_) return;
-            seen = generation_;
-        }
-        for (;;)
-        {
-            size_t i = next_++;
-            if (i >= batch_->size()) break;
-            Result& r = (*results_)[i];
-            if (i > firstWin_)
-            {
-                r.skipped = true;
-                continue;
-            }
-            r.outcome = Simulate(*start_, (*batch_)[i], limits_, pool);
-            if (r.outcome.won)
-                for (size_t w = firstWin_; i < w && !firstWin_.compare_exchange_weak(w, i);)
-                {
-                }
-        }
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (--busy_ == 0) done_.notify_all();
+        wake_.wait(lock, [&] { return quit_ || !queue_.empty(); });
+        if (quit_) return;
+        Task& task = *queue_.front();
+        const size_t from = task.next, to = std::min(task.n, from + task.grain);
+        task.next = to;
+        if (to == task.n) queue_.pop_front();
+        lock.unlock();
+        for (size_t i = from; i < to; ++i) task.fn(i, pool);
+        lock.lock();
+        if (--task.chunks == 0) task.done.notify_all();
     }
 }
 
@@ -194,25 +203,27 @@ class Search
 {
 public:
     Search(const LevelStart& start, Evaluator& ev, const PlanOptions& o)
-        : start_(start), ev_(ev), options_(o), t0_(Now())
+        : start_(start), aim_(AimView(start)), ev_(ev), options_(o), t0_(Now()), timed_(Timed(start)),
+          maxDelay_(LongestWait(start, kMaxDelay))
     {
-        for (const EnemyView& e : start.enemies) timed_ = timed_ || e.patrols || e.throwsDarts;
     }
 
     Plan Run()
     {
-        if (start_.enemies.empty())
+        if (aim_.enemies.empty())
         {
-            plan_.error = "the level has no enemy to aim at";
+            plan_.error = start_.coinLevel ? "the coin level has no coin to aim at"
+                                           : "the level has no enemy to aim at";
             return Finish();
         }
         // The ballistic guess: the lowest arc through the nearest enemy.
         std::vector<size_t> order = EnemiesByDistance();
-        const EnemyView& first = start_.enemies[order.front()];
-        Shot guess = ArcsThrough(start_, first.aim, {0}).front();
+        const EnemyView& first = aim_.enemies[order.front()];
+        Shot guess = ArcsThrough(aim_, first.aim, {0}).front();
         if (Try({guess}) || Stop()) return Finish(plan_.found && tried_.size() == 1);
         if (Try(Forecasts(16)) || Stop()) return Finish();
         if (Try(Seeds(order)) || Stop()) return Finish();
+        if (Try(ObjectSeeds(aim_, maxDelay_, DragFrames(aim_))) || Stop()) return Finish();
         // Refine the best candidates; when they settle, the next best, then the whole grid.
         bool grid = false;
         while (!Stop())
@@ -233,13 +244,12 @@ public:
 private:
     std::vector<size_t> EnemiesByDistance() const
     {
-        std::vector<size_t> order(start_.enemies.size());
+        std::vector<size_t> order(aim_.enemies.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(),
-                         [this](size_t a, size_t b)
-                         {
-                             return ke::Distance(start_.hero, start_.enemies[a].aim) <
-                                    ke::Distance(start_.hero, start_.enemies[b].aim);
+                         [this](size_t a, size_t b) {
+                             return ke::Distance(aim_.hero, aim_.enemies[a].aim) <
+                                    ke::Distance(aim_.hero, aim_.enemies[b].aim);
                          });
         return order;
     }
@@ -257,7 +267,7 @@ private:
         std::vector<Ranked> ranked;
         for (size_t k = 0; k < order.size(); ++k)
         {
-            const EnemyView& e = start_.enemies[order[k]];
+            const EnemyView& e = aim_.enemies[order[k]];
             std::vector<int> delays = {0};
             std::vector<float> spreads = {0};
             for (float d = 5; d <= 40; d += 5)
@@ -281,17 +291,16 @@ private:
                 {
                     // Aim where the enemy will be: the flight time depends on the arc, so settle it
                     // in a few rounds.
-                    ke::Vec2 target = e.AimIn(float(delay + DragFrames(start_)) / 60.0f);
-                    Shot shot = ArcsThrough(start_, target, {spread}).front();
+                    ke::Vec2 target = e.AimIn(float(delay + DragFrames(aim_)) / 60.0f);
+                    Shot shot = ArcsThrough(aim_, target, {spread}).front();
                     for (int it = 0; it < 3 && e.patrols; ++it)
                     {
-                        float t =
-                            float(delay + DragFrames(start_)) / 60.0f + FlightTime(start_, shot, target);
+                        float t = float(delay + DragFrames(aim_)) / 60.0f + FlightTime(aim_, shot, target);
                         target = e.AimIn(t);
-                        shot = ArcsThrough(start_, target, {spread}).front();
+                        shot = ArcsThrough(aim_, target, {spread}).front();
                     }
                     shot.delay = delay;
-                    ranked.push_back({shot, EnemiesOnArc(start_, shot), ranked.size()});
+                    ranked.push_back({shot, EnemiesOnArc(aim_, shot), ranked.size()});
                 }
         }
         std::stable_sort(ranked.begin(), ranked.end(),
@@ -311,13 +320,22 @@ private:
             Forecast f;
         };
         std::vector<Ranked> all;
-        const float pmax = start_.tuning.distanceMax;
+        const float pmax = aim_.tuning.distanceMax;
+        std::vector<Shot> shots;
         auto consider = [&](Shot s)
         {
             s.angle = Wrap(s.angle);
             s.power = std::clamp(s.power, 0.05f, pmax);
-            Forecast f = Predict(start_, s);
-            if (f.kills > 0 || f.miss < 2) all.push_back({s, f});
+            shots.push_back(s);
+        };
+        // The forecasts of the shots considered so far, kept in the order they were considered.
+        auto forecast = [&]
+        {
+            std::vector<Forecast> f(shots.size());
+            ev_.ForEach(shots.size(), 128, [&](size_t i) { f[i] = Predict(aim_, shots[i]); });
+            for (size_t i = 0; i < shots.size(); ++i)
+                if (f[i].kills > 0 || f[i].miss < 2) all.push_back({shots[i], f[i]});
+            shots.clear();
         };
         auto best = [&](size_t n, float apart, float powerApart)
         {
@@ -346,11 +364,13 @@ private:
         for (int delay : delays)
             for (int a = 0; a < 360; a += 2)
                 for (int k = 4; k <= 40; k += 2) consider({float(a), pmax * float(k) / 40.0f, delay});
+        forecast();
         for (const Shot& c : best(48, 4, 0.15f * pmax))
             for (int i = -3; i <= 3; ++i)
                 for (int j = -3; j <= 3; ++j)
                     if (i || j)
                         consider({c.angle + 0.5f * float(i), c.power + pmax * 0.025f * float(j), c.delay});
+        forecast();
         return best(count, 3, 0.1f * pmax);
     }
 
@@ -425,7 +445,7 @@ private:
                                          ce.shot.delay});
                 if (timed_)
                 {
-                    n.push_back({ce.shot.angle, ce.shot.power, std::min(kMaxDelay, ce.shot.delay + ce.dd)});
+                    n.push_back({ce.shot.angle, ce.shot.power, std::min(maxDelay_, ce.shot.delay + ce.dd)});
                     if (ce.shot.delay > 0)
                         n.push_back({ce.shot.angle, ce.shot.power, std::max(0, ce.shot.delay - ce.dd)});
                 }
@@ -543,10 +563,12 @@ private:
     }
 
     const LevelStart& start_;
+    const LevelStart aim_; ///< what is aimed at: the enemies, or a coin level's coins
     Evaluator& ev_;
     PlanOptions options_;
     double t0_;
     bool timed_ = false;
+    int maxDelay_ = kMaxDelay; ///< the longest wait tried: a slow platform's round trip may take longer
     bool haveBest_ = false;
     Plan plan_;
     std::vector<Tried> tried_;

@@ -3,12 +3,12 @@
 // then its drag (bot_sim.h). The search starts from the ballistic arc through the nearest enemy (the
 // hero's own launch and preview formula), widens to arcs through every enemy (along each patrol, with
 // waits for its timing), then a coarse angle × power grid, then refines the best candidates; it stops
-// at the first win. Candidates run on worker threads, one instance per thread at a time; each batch is
-// judged in its own order, so the plan does not depend on the number of threads.
+// at the first win. Candidates and forecasts run on worker threads, one instance per thread at a time;
+// each batch is judged in its own order, so the plan does not depend on the number of threads.
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -25,7 +25,9 @@ class AssetPool;
 namespace kbot
 {
 
-/// Plays batches of candidates on `jobs` threads.
+/// Worker threads for the planner's work: candidates played in the game, and forecasts. Several
+/// threads (levels planned side by side) may hand it work at once; each call returns when its own work
+/// is done.
 class Evaluator
 {
 public:
@@ -35,8 +37,13 @@ public:
     Evaluator& operator=(const Evaluator&) = delete;
 
     int jobs() const { return int(threads_.size()); }
-    /// Plays every shot of `batch` from `start`, or until one wins: shots after the first win may be
-    /// left out (their outcome has `skipped` set). The outcomes come back in the batch's order.
+    /// Calls `fn(i)` for every i below `n` on the workers, `grain` indexes to a hand-out.
+    void ForEach(size_t n, size_t grain, const std::function<void(size_t)>& fn);
+
+    /// Plays every shot of `batch` from `start` up to its first win (in the batch's order): the shots
+    /// after it are left out (their outcome has `skipped` set), whether or not a worker had played
+    /// them, so the results do not depend on the number of threads. The outcomes come back in the
+    /// batch's order.
     struct Result
     {
         Outcome outcome;
@@ -45,20 +52,22 @@ public:
     std::vector<Result> Run(const LevelStart& start, const std::vector<Shot>& batch, const Limits& limits);
 
 private:
-    void Work(int index);
+    struct Task
+    {
+        size_t n = 0, grain = 1;
+        /// Called with the index and the worker's asset pool.
+        std::function<void(size_t, const std::shared_ptr<ke::AssetPool>&)> fn;
+        size_t next = 0;   ///< the first index not handed out
+        size_t chunks = 0; ///< hand-outs not finished
+        std::condition_variable done;
+    };
+    void Submit(Task& task);
+    void Work();
 
     std::vector<std::thread> threads_;
     std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    // The batch being played.
-    const LevelStart* start_ = nullptr;
-    const std::vector<Shot>* batch_ = nullptr;
-    Limits limits_;
-    std::vector<Result>* results_ = nullptr;
-    std::atomic<size_t> next_{0};
-    std::atomic<size_t> firstWin_{0};
-    int busy_ = 0;
-    uint64_t generation_ = 0;
+    std::condition_variable wake_;
+    std::deque<Task*> queue_; ///< tasks with indexes left to hand out, oldest first
     bool quit_ = false;
 };
 

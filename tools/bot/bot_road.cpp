@@ -55,7 +55,12 @@ std::string HallStartButton(BotGame& game)
 std::string OverContinueButton(BotGame& game)
 {
     auto* over = OpenScreen<kest::UIOver>(game, kest::ui_paths::UIOver);
-    return over ? ActivePath(over->btnContinue.Get()) : "";
+    if (!over) return "";
+    if (std::string path = ActivePath(over->btnContinue.Get()); !path.empty()) return path;
+    // When the dart mode opens the screen offers it, and staying in the main mode is its other button.
+    for (ke::Button* b : over->gameObject()->GetComponentsInChildren<ke::Button>())
+        if (b->gameObject()->name() == "Btn_Continue") return ActivePath(b);
+    return "";
 }
 
 /// Whether `t` or one of its parents is named `name`.

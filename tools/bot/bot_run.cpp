@@ -1,9 +1,12 @@
 #include "bot_run.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <thread>
 #include <tuple>
 
 #include "engine/core/game.h"
@@ -187,6 +190,8 @@ LevelReport RunLevel(int level, Evaluator& evaluator, const RunOptions& options)
         return r;
     }
 
+    if (options.window && r.plan.found)
+        r.window = MeasureWindow(start, r.plan.shot, evaluator, options.plan.limits);
     // The real flight, in the instance that waited at the aim while the candidates played.
     PlayShot(game, start, r.plan.shot, options, r);
     if (r.verdict == Verdict::Lost)
@@ -213,6 +218,37 @@ LevelReport RunLevel(int level, Evaluator& evaluator, const RunOptions& options)
         }
     }
     return r;
+}
+
+std::vector<LevelReport> RunLevels(const std::vector<int>& levels, Evaluator& evaluator,
+                                   const RunOptions& options,
+                                   const std::function<void(const LevelReport&)>& done)
+{
+    std::vector<LevelReport> reports(levels.size());
+    std::vector<char> finished(levels.size(), 0);
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    size_t handed = 0; // reports given to `done` so far
+    auto play = [&]
+    {
+        for (size_t i; (i = next++) < levels.size();)
+        {
+            LevelReport r = RunLevel(levels[i], evaluator, options);
+            std::lock_guard<std::mutex> lock(mutex);
+            reports[i] = std::move(r);
+            finished[i] = 1;
+            for (; handed < levels.size() && finished[handed]; ++handed)
+                if (done) done(reports[handed]);
+        }
+    };
+    // The real runs append to one events file: one level at a time keeps its lines in level order.
+    const size_t side =
+        options.eventsFile.empty() ? std::min(levels.size(), size_t(std::max(1, evaluator.jobs()))) : 1;
+    std::vector<std::thread> threads;
+    for (size_t k = 1; k < side; ++k) threads.emplace_back(play);
+    play();
+    for (std::thread& t : threads) t.join();
+    return reports;
 }
 
 } // namespace kbot

@@ -4,12 +4,14 @@
 // for `kest --script`, and a picture taken at the decisive moment.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "interfaces/game_status.h"
 
 #include "bot_plan.h"
+#include "bot_window.h"
 
 namespace kbot
 {
@@ -24,6 +26,7 @@ struct RunOptions
     std::string eventsFile;    ///< append the real runs' analytics events here
     int stallFrames = 10 * 60; ///< frames without any change before a level counts as stuck
     int overSeconds = 20;      ///< seconds past the level timer for the over screen to come
+    bool window = false;       ///< measure how far off the winning shot may be
 };
 
 enum class Verdict
@@ -47,6 +50,7 @@ struct LevelReport
     double gameSeconds = 0;   ///< from choosing the level to its over screen
     double flightSeconds = 0; ///< won: game seconds from the release to the last kill
     Plan plan;
+    Window window;                        ///< with --window, for a planned win
     bool touchedWall = false;             ///< the real flight met a wall before the last kill (see Outcome)
     std::string record;                   ///< the script written, if any
     std::string screenshot;               ///< the picture written, if any
@@ -56,6 +60,15 @@ struct LevelReport
 
 /// Plays main-mode `level` with candidates on `evaluator`'s threads.
 LevelReport RunLevel(int level, Evaluator& evaluator, const RunOptions& options);
+
+/// Plays each of `levels` as RunLevel does, as many side by side as the evaluator has threads (each
+/// level is its own instance with its own seed, so a report does not depend on what else runs; with an
+/// events file, one at a time, so that the file lists the levels' events in order). The
+/// reports come back in the order of `levels`; `done`, when given, gets each one in that order as soon
+/// as it and every level before it are finished.
+std::vector<LevelReport> RunLevels(const std::vector<int>& levels, Evaluator& evaluator,
+                                   const RunOptions& options,
+                                   const std::function<void(const LevelReport&)>& done = {});
 
 /// Fires `shot` in `game` (which stands at `start`) and plays on until the over screen gives its
 /// verdict or the watchdog gives up; fills the verdict, stars, shots, game seconds, wall contact and

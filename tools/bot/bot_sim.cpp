@@ -32,6 +32,12 @@ namespace
 /// Where the finger may go down, best first: the middle of the play field, then above and below it.
 const ke::Vec2 kAnchors[] = {{540, 900}, {540, 1000}, {540, 800}, {540, 1100}, {540, 700}, {540, 1200}};
 
+/// How close her centre comes to a coin it picks up (her body and the coin's trigger).
+constexpr float kCoinReach = 0.6f;
+
+/// Frames she is watched after the last kill, in case the flight still carries her off the screen.
+constexpr int kClearedFrames = 180;
+
 /// The least sideways share of a contact normal that makes the contact a wall touch.
 constexpr float kWallNormal = 0.7f;
 
@@ -92,7 +98,15 @@ void Describe(BotGame& game, LevelStart& out)
         out.screenMin = Xy(cam->ScreenToWorldPoint({0, 0, 0}));
         out.screenMax = Xy(cam->ScreenToWorldPoint({px.w, px.h, 0}));
     }
-    if (kest::GameLogic* logic = kest::GameLogic::Current()) out.countTime = logic->TimeCount;
+    out.objects = ObserveObjects(game.game());
+    out.coins.clear();
+    out.coinLevel = false;
+    if (kest::GameLogic* logic = kest::GameLogic::Current())
+    {
+        out.countTime = logic->TimeCount;
+        out.coinLevel = logic->isCoinLevel;
+        if (out.coinLevel) out.coins = ObserveCoins(game.game());
+    }
     auto ground = Ground::Of(game.game(), out.screenMin - ke::Vec2{2, 2}, out.screenMax + ke::Vec2{2, 2});
     ground->heroRadius = (hero->flyCollider.x + hero->flyCollider.y) / 4;
     if (ke::CapsuleCollider2D* body = hero->m_collider2D.Get())
@@ -194,6 +208,7 @@ double Outcome::Score() const
 {
     double s = won ? 1e6 : 0;
     s += 1e4 * kills;
+    s += 1e3 * std::min(setOff, 9);
     s -= 100.0 * std::min(miss, 50.0f);
     if (screenExit) s -= 50;
     if (dartHit) s -= 50;
@@ -204,6 +219,13 @@ FlightWatch::FlightWatch(BotGame& game, const Limits& limits) : game_(game), lim
 {
     if (kest::KestTaskMgr* mgr = game_.mgr()) startEnemies_ = mgr->LivingEnemyCount();
     out_.enemies = startEnemies_;
+    if (kest::GameLogic* logic = kest::GameLogic::Current(); logic && logic->isCoinLevel)
+    {
+        coinLevel_ = true;
+        coinNum_ = logic->coinNum;
+        out_.enemies = coinNum_;
+    }
+    before_ = TakeBaseline(game_.game());
     // After the physics step of every fixed step (the world's hook was added with the scene).
     hook_ = game_.game().AddHook(ke::Phase::FixedStep, [this] { OnFixedStep(); });
 }
@@ -234,6 +256,14 @@ void FlightWatch::OnFixedStep()
         if (it == seen_.end()) it = seen_.insert(seen_.end(), Seen{e, c});
         it->clearance = std::min(it->clearance, c);
     }
+    if (flying && coinLevel_)
+    {
+        // A coin counts as missed by how far her centre passed from it, beyond a pickup's reach.
+        Seen& nearest = seen_.empty() ? seen_.emplace_back() : seen_.front();
+        for (ke::Vec2 c : ObserveCoins(game_.game()))
+            nearest.clearance =
+                std::min(nearest.clearance, std::max(0.0f, ke::Distance(pos, c) - kCoinReach));
+    }
     ke::Rigidbody2D* rb = hero->m_Rigidbody2D.Get();
     b2Body* body = rb ? rb->body() : nullptr;
     if (body && mgr->LivingEnemyCount() > 0)
@@ -258,7 +288,7 @@ void FlightWatch::OnFixedStep()
         if (wall && airborne_) out_.touchedWall = true;
         if (!touching) airborne_ = true;
     }
-    const bool still = rb && rb->velocity().Length() < 0.05f;
+    const bool still = rb && rb->velocity().Length() < 0.05f && !LevelBusy(game_.game(), rb);
     restSteps_ = hero->State() == kest::PlayerStatus::Throwing && still ? restSteps_ + 1 : 0;
 }
 
@@ -294,6 +324,12 @@ bool FlightWatch::Decided()
     if (launched()) out_.flightSeconds = game_.game().time.time - launchTime_;
     auto finish = [this, mgr]
     {
+        out_.setOff = CountSetOff(game_.game(), before_);
+        if (coinLevel_)
+        {
+            out_.miss = seen_.empty() || out_.won ? 0 : std::min(seen_.front().clearance, 50.0f);
+            return true;
+        }
         out_.miss = 0;
         bool any = false;
         if (mgr)
@@ -312,8 +348,13 @@ bool FlightWatch::Decided()
     };
     if (!hero || !mgr) return finish();
     out_.kills = startEnemies_ - mgr->LivingEnemyCount();
+    kest::GameLogic* logic = kest::GameLogic::Current();
+    // A coin level is decided by the gold taken once she is down: three stars for at most a third left.
+    const bool enoughGold = coinLevel_ && logic && coinNum_ > 0 && logic->coinStill <= coinNum_ / 3;
+    if (coinLevel_ && logic) out_.kills = coinNum_ - logic->coinStill;
     if (hero->State() == kest::PlayerStatus::Dead || hero->diedThisAttempt())
     {
+        if (clearedFrame_ >= 0) out_.flightSeconds = clearedSeconds_;
         out_.died = true;
         out_.screenExit = hero->isOutScreenDie;
         out_.dartHit = !hero->isOutScreenDie;
@@ -321,14 +362,31 @@ bool FlightWatch::Decided()
     }
     if (mgr->LivingEnemyCount() == 0 && startEnemies_ > 0)
     {
+        // The last kill wins only if she lives on: a flight that carries her off the screen after it
+        // still loses. The flight's seconds count to the kill.
+        if (clearedFrame_ < 0)
+        {
+            clearedFrame_ = game_.frame();
+            clearedSeconds_ = out_.flightSeconds;
+        }
+        out_.flightSeconds = clearedSeconds_;
+        const bool safe = game_.status() == kest::GameStatus::OverLoading ||
+                          hero->State() != kest::PlayerStatus::Throwing ||
+                          game_.frame() - clearedFrame_ >= kClearedFrames;
+        if (!safe) return false;
         out_.won = true;
         return finish();
     }
-    if (game_.status() == kest::GameStatus::OverLoading) return finish();
+    if (game_.status() == kest::GameStatus::OverLoading)
+    {
+        out_.won = enoughGold;
+        return finish();
+    }
     if (!launched()) return false;
     if (restSteps_ >= limits_.restFrames && !PatrolCanReach())
     {
-        out_.rested = true;
+        out_.rested = !enoughGold;
+        out_.won = enoughGold;
         return finish();
     }
     if (game_.frame() - launchFrame_ > limits_.flightFrames)

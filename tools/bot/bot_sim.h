@@ -12,6 +12,7 @@
 
 #include "bot_game.h"
 #include "bot_model.h"
+#include "bot_objects.h"
 #include "bot_shot.h"
 
 namespace kbot
@@ -45,6 +46,9 @@ struct LevelStart
     ke::Vec2 hero{};    ///< her position
     ke::Vec2 gravity{}; ///< the physics world's
     std::vector<EnemyView> enemies;
+    std::vector<ObjectView> objects; ///< what her flight can set off, and the platforms
+    std::vector<ke::Vec2> coins;     ///< gold lying in a coin level (one without enemies)
+    bool coinLevel = false;
     ke::Vec2 screenMin{}, screenMax{};    ///< the world corners of the screen
     int countTime = 0;                    ///< the level timer, seconds
     std::shared_ptr<const Ground> ground; ///< the level's terrain, for forecasts
@@ -87,14 +91,16 @@ struct Outcome
     bool timedOut = false;   ///< neither decided nor at rest within the limit
     bool touchedWall =
         false;      ///< met a wall (terrain pushing her sideways) between the launch and the last kill
-    float miss = 0; ///< closest approach to a surviving enemy, beyond its reach
+    float miss = 0; ///< closest approach to a surviving enemy (a coin left, in a coin level), beyond reach
+    int setOff = 0; ///< level objects set off (crates blown, bows fired, ropes cut, plates, boxes moved)
     /// Game seconds (scaled, as the level timer counts them) from the release to the decision.
     double flightSeconds = 0;
     int64_t frames = 0;       ///< frames this evaluation ran (the replayed steps included)
     int64_t decidedFrame = 0; ///< instance frame at which it was decided
     std::string error;        ///< the replay did not reach the same aim (the game is not deterministic)
 
-    /// Higher is better: a win, then kills, then no screen exit or dart, then a closer miss.
+    /// Higher is better: a win, then kills (coins in a coin level), then objects set off, then no
+    /// screen exit or dart, then a closer miss.
     double Score() const;
 };
 
@@ -127,6 +133,11 @@ private:
     int restSteps_ = 0;
     bool airborne_ = false; ///< she has been off the terrain since the launch
     int startEnemies_ = 0;
+    int64_t clearedFrame_ = -1; ///< when the last enemy died
+    double clearedSeconds_ = 0;
+    bool coinLevel_ = false;
+    int coinNum_ = 0;
+    LevelBaseline before_;
     struct Seen
     {
         const void* enemy = nullptr;

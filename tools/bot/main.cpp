@@ -41,6 +41,7 @@ int main(int argc, char** argv)
     options.recordDir = cl.recordDir;
     options.screenshotDir = cl.screenshotDir;
     options.eventsFile = cl.eventsFile;
+    options.window = cl.window;
     std::vector<kbot::LevelReport> reports;
     kbot::RoadReport road;
     if (cl.throughUi)
@@ -56,18 +57,16 @@ int main(int argc, char** argv)
         }
     }
     else
-        for (int level : cl.levels)
-        {
-            reports.push_back(kbot::RunLevel(level, evaluator, options));
-            if (!cl.json)
-            {
-                std::printf("%s\n", kbot::ReportLine(reports.back()).c_str());
-                std::fflush(stdout);
-            }
-        }
+        reports = kbot::RunLevels(cl.levels, evaluator, options,
+                                  [&](const kbot::LevelReport& r)
+                                  {
+                                      if (cl.json) return;
+                                      std::printf("%s\n", kbot::ReportLine(r).c_str());
+                                      std::fflush(stdout);
+                                  });
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (cl.json)
-        std::fputs(kbot::ReportJson(cl, jobs, reports, wall, cl.throughUi ? &road : nullptr).c_str(), stdout);
+        std::fputs(kbot::ReportJson(cl, reports, wall, cl.throughUi ? &road : nullptr).c_str(), stdout);
     else
         std::printf("%s\n", kbot::SummaryLine(reports).c_str());
     for (const kbot::LevelReport& r : reports)

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/anim/animator.h"
+#include "engine/assets/asset_kinds.h"
 #include "engine/assets/registry.h"
 #include "engine/core/game_object.h"
 
@@ -59,6 +60,7 @@ void RegisterAnimTypes()
         {
             RegisterCoreTypes();
             RegisterTransformTracks();
+            AssetKinds::Global().Register<AnimController>(".controller");
             ComponentRegistry::Global()
                 .Register<Animator>("Animator")
                 .Property<AssetHandle<AnimController>>("controller",

@@ -76,6 +76,7 @@ std::optional<fs::path> AssetLoader::Resolve(std::string_view resourcePath, std:
         if (error) *error = Str("asset path '", resourcePath, "' ", why);
         return std::nullopt;
     };
+    if (auto it = resolved_.find(resourcePath); it != resolved_.end()) return it->second;
     if (resourcePath.empty()) return fail("is empty");
     if (resourcePath.find('\0') != std::string_view::npos) return fail("contains a NUL byte");
     fs::path rel(resourcePath);
@@ -90,7 +91,7 @@ std::optional<fs::path> AssetLoader::Resolve(std::string_view resourcePath, std:
         // A link inside a root may not lead out of it.
         if (!Inside(root, full)) return fail("leaves the asset folder");
         std::error_code ec;
-        if (fs::exists(full, ec)) return full;
+        if (fs::exists(full, ec)) return resolved_.emplace(std::string(resourcePath), full).first->second;
     }
     return roots_.front() / rel;
 }
@@ -164,6 +165,7 @@ AssetLoader::Loaded AssetLoader::LoadRaw(std::type_index type, std::string_view 
         if (error.empty()) error = Str(file->string(), ": could not be loaded");
         return {};
     }
+    p = WithCompanions(path, std::move(p));
     cache_[key] = p;
     if (pool_) pool_->held_[key] = p;
     return p;

@@ -62,6 +62,14 @@ private:
 
 /// One per game instance (a Game service). Asset types provide
 ///   static std::unique_ptr<T> LoadAsset(const AssetSource& src, std::string& error);
+///
+/// Companions: a root may hold `companions.json`, which names what comes with an asset:
+///   { "Assets/KestGame/Resources/Game/Task/Task_": ["Assets/KestGame/Resources/Game/Audio/",
+///                                                   "Assets/KestGame/Resources/Game/UI/UIOver.prefab"] }
+/// Loading an asset whose resource path starts with a key loads every asset listed there too (a path
+/// ending in '/' stands for every file below that folder, in every root, of a kind AssetKinds knows)
+/// and keeps them alive for as long as that asset is. So a level brings the effects, sounds and
+/// screens its play will ask for, and nothing is read or parsed while it is played.
 class AssetLoader
 {
 public:
@@ -107,8 +115,17 @@ private:
     using Loaded = std::shared_ptr<const void>;
     using LoadFn = std::function<Loaded(const AssetSource&, std::string&)>;
     Loaded LoadRaw(std::type_index type, std::string_view path, const LoadFn& fn, std::string& error);
+    /// `asset` holding the companions of `path` (asset_companions.cpp), or `asset` itself when none.
+    Loaded WithCompanions(std::string_view path, Loaded asset);
+    void ReadCompanions();
+    /// The resource paths of the files below `folder` ("Assets/.../Audio/") of a known kind, sorted.
+    std::vector<std::string> FilesBelow(const std::string& folder) const;
 
     std::vector<std::filesystem::path> roots_;
+    // Resource paths resolved to files that exist: resolving follows every link on the way.
+    mutable std::map<std::string, std::filesystem::path, std::less<>> resolved_;
+    std::vector<std::pair<std::string, std::vector<std::string>>> companions_; // by path prefix
+    bool companionsRead_ = false;
     std::map<std::pair<std::type_index, std::string>, std::weak_ptr<const void>> cache_;
     std::vector<std::string> loading_; // paths being loaded, to refuse an asset that includes itself
     std::shared_ptr<AssetPool> pool_;

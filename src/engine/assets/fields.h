@@ -72,10 +72,28 @@ struct ParseContext
     std::string path; ///< JSON pointer of the value being read, e.g. /children/0/components/1/speed
     std::string error;
 
-    /// Records the first error ("file: /json/path: message"); returns false.
+    /// Records the first error ("file: /json/path: message", on one line: a key or value it quotes
+    /// may hold control characters, which are written as escapes); returns false.
     bool Fail(std::string_view message)
     {
-        if (error.empty()) error = Str(file, ": ", path.empty() ? "/" : path, ": ", message);
+        if (!error.empty()) return false;
+        for (char ch : Str(file, ": ", path.empty() ? "/" : path, ": ", message))
+        {
+            const auto u = static_cast<unsigned char>(ch);
+            if (u >= 0x20 && u != 0x7f)
+                error += ch;
+            else if (ch == '\n')
+                error += "\\n";
+            else if (ch == '\t')
+                error += "\\t";
+            else
+            {
+                const char* hex = "0123456789abcdef";
+                error += "\\x";
+                error += hex[u >> 4];
+                error += hex[u & 15];
+            }
+        }
         return false;
     }
     bool ok() const { return error.empty(); }

@@ -2,6 +2,9 @@
 
 #include <mutex>
 
+#include "engine/assets/asset_kinds.h"
+#include "engine/assets/template.h"
+
 namespace ke
 {
 
@@ -41,7 +44,12 @@ const ComponentType* ComponentRegistry::Find(std::type_index type) const
 void RegisterCoreTypes()
 {
     static std::once_flag once;
-    std::call_once(once, [] { ComponentRegistry::Global().Register<Transform>("Transform"); });
+    std::call_once(once,
+                   []
+                   {
+                       ComponentRegistry::Global().Register<Transform>("Transform");
+                       AssetKinds::Global().Register<Template>(".prefab");
+                   });
 }
 
 } // namespace ke

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "engine/assets/asset_kinds.h"
 #include "engine/assets/registry.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/game.h"
@@ -132,6 +133,9 @@ void RegisterAudioTypes()
     std::call_once(once,
                    []
                    {
+                       // Sounds are WAV data whatever their file is called.
+                       AssetKinds::Global().Register<AudioClip>(".wav");
+                       AssetKinds::Global().Register<AudioClip>(".mp3");
                        ComponentRegistry::Global()
                            .Register<AudioSource>("AudioSource")
                            .Property<AssetHandle<AudioClip>>(

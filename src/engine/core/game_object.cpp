@@ -67,6 +67,8 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t)
     ++componentVersion_;
     transform_ = raw;
     raw->awoken_ = raw->started_ = true;
+    // The new transform starts stale while the children it took over may not be: mark them all.
+    raw->stamp_ = ++scene_->poseStamp_;
     raw->MarkDirty();
 }
 

@@ -264,7 +264,7 @@ void Scene::Destroy(Object* o, float delay)
         t->localPosition_ = p;
         t->localRotation_ = r;
         t->localScale_ = s;
-        t->MarkDirty();
+        t->PoseChanged();
         MarkDestroying(go);
         pendingObjects_.push_back(go);
     }

@@ -92,6 +92,7 @@ private:
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<Transform*> roots_;
+    uint64_t poseStamp_ = 0; // the last stamp given to a transform's pose change (Transform::version)
     struct ListState
     {
         std::vector<Component*> items; // null where a component left during a walk

@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -9,30 +10,65 @@
 namespace ke
 {
 
+namespace
+{
+
+// Bit for bit, so that a write of -0 over 0 (or of a NaN) still counts as a change.
+template <class T>
+bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+} // namespace
+
 void Transform::MarkDirty()
 {
-    // Children already dirty have dirty subtrees too, but their versions must still move on.
+    // A stale world pose has stale poses below it (computing one computes its ancestors' first), so
+    // the walk stops at a child that is stale already.
     worldDirty_ = true;
-    ++version_;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+        if (!c->worldDirty_) c->MarkDirty();
+}
+
+void Transform::PoseChanged()
+{
+    stamp_ = ++gameObject()->scene().poseStamp_;
+    if (!worldDirty_) MarkDirty();
+}
+
+uint32_t Transform::ChainVersion() const
+{
+    // Above the first ancestor whose world pose is cached, that ancestor's version holds the rest.
+    uint64_t v = stamp_;
+    for (const Transform* p = parent_; p; p = p->parent_)
+    {
+        if (!p->worldDirty_) return uint32_t(std::max(v, p->worldVersion_));
+        v = std::max(v, p->stamp_);
+    }
+    return uint32_t(v);
 }
 
 void Transform::SetLocalPosition(Vec3 p)
 {
+    if (SameBits(p, localPosition_)) return;
     localPosition_ = p;
-    MarkDirty();
+    PoseChanged();
 }
 
 void Transform::SetLocalRotation(Quat q)
 {
-    localRotation_ = q.Normalized();
-    MarkDirty();
+    q = q.Normalized();
+    if (SameBits(q, localRotation_)) return;
+    localRotation_ = q;
+    PoseChanged();
 }
 
 void Transform::SetLocalScale(Vec3 s)
 {
+    if (SameBits(s, localScale_)) return;
     localScale_ = s;
-    MarkDirty();
+    PoseChanged();
 }
 
 const Mat4& Transform::localToWorld() const
@@ -40,7 +76,16 @@ const Mat4& Transform::localToWorld() const
     if (worldDirty_)
     {
         Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-        world_ = parent_ ? parent_->localToWorld() * local : local;
+        if (parent_)
+        {
+            world_ = parent_->localToWorld() * local;
+            worldVersion_ = std::max(stamp_, parent_->worldVersion_);
+        }
+        else
+        {
+            world_ = local;
+            worldVersion_ = stamp_;
+        }
         worldDirty_ = false;
     }
     return world_;
@@ -185,7 +230,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld)
         auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
-    MarkDirty();
+    PoseChanged();
     OnParentChanged(keepWorld);
     go->scene().Propagate(go, parent_ ? parent_->gameObject()->activeInHierarchy() : true);
 }

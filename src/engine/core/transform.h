@@ -63,8 +63,9 @@ public:
     /// The names from the root down, joined by '/'.
     std::string Path() const;
 
-    /// Bumped whenever the world pose of this transform changes (by itself or through an ancestor).
-    uint32_t version() const { return version_; }
+    /// Moves on whenever the world pose of this transform changes (by itself or through an ancestor);
+    /// a write of the value a property already has changes nothing and leaves it.
+    uint32_t version() const { return worldDirty_ ? ChainVersion() : uint32_t(worldVersion_); }
 
 protected:
     /// Called at the end of SetParent, after the local pose was set for the new parent (a rect
@@ -74,7 +75,10 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
+    /// Gives this transform a fresh stamp and marks the world poses below it stale.
+    void PoseChanged();
     void MarkDirty();
+    uint32_t ChainVersion() const;
     void DetachFromParent();
 
     Vec3 localPosition_{};
@@ -84,7 +88,11 @@ private:
     std::vector<Transform*> children_;
     mutable Mat4 world_;
     mutable bool worldDirty_ = true;
-    uint32_t version_ = 0;
+    // A version is the newest stamp on the chain up to the root: stamps come from one counter per
+    // scene, so any change up the chain gives a number never seen before, and a write needs to touch
+    // only the transforms below it whose world pose is still cached.
+    uint64_t stamp_ = 0;
+    mutable uint64_t worldVersion_ = 0; // the chain's newest stamp, valid with world_
 };
 
 } // namespace ke

@@ -41,15 +41,16 @@ bool CheckPhysicsValue(const Component& owner, const char* what, float& v, bool&
 
 bool CheckPhysicsValue(const Component& owner, const char* what, Vec2& v, bool& reported)
 {
-    const std::string text = Str("(", v.x, ", ", v.y, ")");
+    // The text only for a report: setters call this every step.
+    auto text = [&v] { return Str("(", v.x, ", ", v.y, ")"); };
     if (!std::isfinite(v.x) || !std::isfinite(v.y))
     {
-        Report(owner, what, text, "is not a number; refused", reported);
+        Report(owner, what, text(), "is not a number; refused", reported);
         return false;
     }
     if (std::fabs(v.x) > kPhysicsLimit || std::fabs(v.y) > kPhysicsLimit)
     {
-        Report(owner, what, text, Str("is beyond ", kPhysicsLimit, "; clamped").c_str(), reported);
+        Report(owner, what, text(), Str("is beyond ", kPhysicsLimit, "; clamped").c_str(), reported);
         v = {std::clamp(v.x, -kPhysicsLimit, kPhysicsLimit), std::clamp(v.y, -kPhysicsLimit, kPhysicsLimit)};
     }
     return true;

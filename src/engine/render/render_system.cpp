@@ -13,6 +13,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "engine/assets/asset_kinds.h"
 #include "engine/assets/registry.h"
 #include "engine/core/game.h"
 #include "engine/render/particle_system.h"
@@ -387,6 +388,8 @@ void RegisterRenderTypes()
                    []
                    {
                        RegisterCoreTypes();
+                       AssetKinds::Global().Register<Sprite>(".sprite");
+                       AssetKinds::Global().Register<Material>(".mat");
                        auto& reg = ComponentRegistry::Global();
                        {
                            auto b = reg.Register<SpriteRenderer>("SpriteRenderer");

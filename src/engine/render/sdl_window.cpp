@@ -64,13 +64,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
         w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     w->antialias_ = options.antialias;
-    w->raster_ = std::make_unique<SdlRasterizer>(w->renderer_);
+    w->pace_ = options.pace;
+    if (w->accelerated_) w->raster_ = std::make_unique<SdlRasterizer>(w->renderer_);
     return w;
 }
 
 SdlWindow::~SdlWindow()
 {
     raster_.reset();
+    if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -112,10 +114,71 @@ bool SdlWindow::PumpEvents(Game& game)
 
 void SdlWindow::Present(Game& game)
 {
+    Draw(game.Service<RenderSystem>().frame(), game.Service<TextService>());
+    SDL_RenderPresent(renderer_);
+    if (pace_) Pace();
+}
+
+void SdlWindow::Draw(const DrawList& list, TextService& text)
+{
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-    raster_->Draw(game.Service<RenderSystem>().frame(), game.Service<TextService>(), pw, ph);
-    SDL_RenderPresent(renderer_);
+    if (raster_)
+        raster_->Draw(list, text, pw, ph);
+    else
+        DrawSoftware(list, text, pw, ph);
+}
+
+void SdlWindow::DrawSoftware(const DrawList& list, TextService& text, int width, int height)
+{
+    if (width <= 0 || height <= 0) return;
+    if (!frame_ || frameWidth_ != width || frameHeight_ != height)
+    {
+        if (frame_) SDL_DestroyTexture(frame_);
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   width + kRowSlack, height);
+        frameWidth_ = width;
+        frameHeight_ = height;
+        if (!frame_)
+        {
+            LogError(Str("window: cannot make a ", width, "x", height, " frame texture: ", SDL_GetError()));
+            return;
+        }
+        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    }
+    if (!frame_) return;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(frame_, nullptr, &pixels, &pitch) != 0) return;
+    std::vector<TexturePtr> texts = SdlRasterizer::ResolveTexts(list, text, width, height);
+    soft_.Begin(list, texts, width, height);
+    softStats_ = {};
+    soft_.DrawRows({static_cast<uint32_t*>(pixels), width, height, pitch / 4}, 0, height, softStats_);
+    soft_.End();
+    text.EndFrame();
+    SDL_UnlockTexture(frame_);
+    const SDL_Rect shown{0, 0, width, height};
+    SDL_RenderCopy(renderer_, frame_, &shown, nullptr);
+}
+
+const RasterStats& SdlWindow::stats() const
+{
+    return raster_ ? raster_->stats() : softStats_;
+}
+
+std::vector<uint32_t> SdlWindow::ReadPixels() const
+{
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    std::vector<uint32_t> out(size_t(std::max(0, pw)) * size_t(std::max(0, ph)));
+    if (out.empty() ||
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), pw * 4) != 0)
+        out.clear();
+    return out;
+}
+
+void SdlWindow::Pace()
+{
     // Pace to 60 frames per second of wall time (vsync may already hold us; a fast display would not).
     double freq = double(SDL_GetPerformanceFrequency());
     double now = double(SDL_GetPerformanceCounter()) / freq;

@@ -1,11 +1,11 @@
 #include "engine/render/sprite_exploder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/physics/geometry2d.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 
@@ -37,6 +37,79 @@ void SpriteExploder::DeactivateAll()
     for (Piece& p : pool_)
         if (GameObject* o = p.object.Get()) o->SetActive(false);
 }
+
+namespace
+{
+
+constexpr float kWeld = 0.01f; // corners closer than this make one corner of a piece's hull
+
+/// The convex hull of `points`, exactly as ConvexHull(points, kWeld) makes it: each point kept unless
+/// one kept before it lies within the weld distance, then Andrew's monotone chain. The weld looks only
+/// at the kept points of the neighbouring cells of a grid twice as coarse rather than at all of them
+/// (a piece has a hundred corners or more).
+std::vector<Vec2> HullOf(const std::vector<Vec2>& points)
+{
+    // Cells four welds wide: a point within the weld of another is in its cell or a neighbour, and
+    // only on the side it is near (within a weld and some margin of that edge).
+    const float cell = 4 * kWeld, weld2 = kWeld * kWeld, near = 0.35f;
+    const size_t n = points.size();
+    size_t slots = 16;
+    while (slots < 2 * n) slots *= 2;
+    struct Slot
+    {
+        int64_t x = 0, y = 0;
+        int32_t head = -1; // the last kept point in the cell; -1: the slot is free
+    };
+    std::vector<Slot> table(slots);
+    std::vector<int32_t> next; // per kept point: the one kept before it in its cell
+    std::vector<Vec2> pts;
+    auto slot = [&](int64_t x, int64_t y) -> Slot&
+    {
+        size_t i = size_t(uint64_t(x) * 0x9E3779B97F4A7C15ull + uint64_t(y)) >> 7 & (slots - 1);
+        while (table[i].head >= 0 && (table[i].x != x || table[i].y != y)) i = (i + 1) & (slots - 1);
+        return table[i];
+    };
+    for (const Vec2 p : points)
+    {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        // Kept far inside the range of the cell numbers (a finite point may still be absurdly far).
+        const float gx = std::clamp(p.x / cell, -1e15f, 1e15f), gy = std::clamp(p.y / cell, -1e15f, 1e15f);
+        const float fx = std::floor(gx), fy = std::floor(gy);
+        const int64_t cx = int64_t(fx), cy = int64_t(fy);
+        const int x0 = gx - fx < near ? -1 : 0, x1 = gx - fx > 1 - near ? 1 : 0;
+        const int y0 = gy - fy < near ? -1 : 0, y1 = gy - fy > 1 - near ? 1 : 0;
+        bool welded = false;
+        for (int dy = y0; dy <= y1 && !welded; ++dy)
+            for (int dx = x0; dx <= x1 && !welded; ++dx)
+                for (int32_t i = slot(cx + dx, cy + dy).head; i >= 0 && !welded; i = next[size_t(i)])
+                    welded = (p - pts[size_t(i)]).SqrLength() <= weld2;
+        if (welded) continue;
+        Slot& home = slot(cx, cy);
+        home.x = cx;
+        home.y = cy;
+        next.push_back(home.head);
+        home.head = int32_t(pts.size());
+        pts.push_back(p);
+    }
+    if (pts.size() < 3) return pts;
+    std::sort(pts.begin(), pts.end(), [](Vec2 l, Vec2 r) { return l.x < r.x || (l.x == r.x && l.y < r.y); });
+    std::vector<Vec2> hull(2 * pts.size());
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i)
+    {
+        while (k >= 2 && Cross(hull[k - 1] - hull[k - 2], pts[i] - hull[k - 2]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    for (size_t i = pts.size() - 1, t = k + 1; i > 0; --i)
+    {
+        while (k >= t && Cross(hull[k - 1] - hull[k - 2], pts[i - 1] - hull[k - 2]) <= 0) --k;
+        hull[k++] = pts[i - 1];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+} // namespace
 
 SpriteExploder::Piece* SpriteExploder::TakePiece()
 {
@@ -84,30 +157,52 @@ bool SpriteExploder::Shatter(SpriteRenderer* r)
                       mesh.vertices[mesh.indices[i + 2]].pos) /
                      3.0f;
             size_t best = 0;
+            float bestSqr = (seeds[0] - c).SqrLength();
             for (size_t q = 1; q < seeds.size(); ++q)
-                if ((seeds[q] - c).SqrLength() < (seeds[best] - c).SqrLength()) best = q;
+                if (float d = (seeds[q] - c).SqrLength(); d < bestSqr) best = q, bestSqr = d;
             groups[best].push_back(i);
         }
 
     Vec2 origin = transform()->position().xy();
     float z = r->transform()->position().z;
+    const std::string name = s->name() + "#fragment";
     int made = 0;
+    // Per group: each corner of its triangles in world space, and which of them is the first of its
+    // mesh vertex (the hull needs every point once; a repeat can only be welded away).
+    std::vector<Vec2> world;
+    std::vector<char> first;
+    std::vector<uint32_t> seenBy(mesh.vertices.size(), UINT32_MAX);
+    uint32_t groupIndex = 0;
     for (auto& g : groups)
     {
+        ++groupIndex;
         if (g.empty()) continue;
         BoundsBuilder bb;
+        world.clear();
+        first.clear();
         for (uint32_t i : g)
-            for (int q = 0; q < 3; ++q)
-                bb.Add(toWorld.Apply(mesh.vertices[mesh.indices[i + uint32_t(q)]].pos));
+            for (uint32_t q = 0; q < 3; ++q)
+            {
+                const uint32_t v = mesh.indices[i + q];
+                world.push_back(toWorld.Apply(mesh.vertices[v].pos));
+                bb.Add(world.back());
+                first.push_back(seenBy[v] != groupIndex);
+                seenBy[v] = groupIndex;
+            }
         Vec2 centre = bb.rect().center();
         SpriteMesh piece;
+        piece.indices.reserve(world.size());
+        piece.vertices.reserve(world.size());
+        std::vector<Vec2> corners;
         SpriteMesh::Part part;
+        size_t n = 0;
         for (uint32_t i : g)
-            for (int q = 0; q < 3; ++q)
+            for (uint32_t q = 0; q < 3; ++q, ++n)
             {
-                const SpriteVertex& sv = mesh.vertices[mesh.indices[i + uint32_t(q)]];
+                const SpriteVertex& sv = mesh.vertices[mesh.indices[i + q]];
                 piece.indices.push_back(uint32_t(piece.vertices.size()));
-                piece.vertices.push_back({toWorld.Apply(sv.pos) - centre, {}, Multiply(sv.color, tint)});
+                piece.vertices.push_back({world[n] - centre, {}, Multiply(sv.color, tint)});
+                if (first[n]) corners.push_back(piece.vertices.back().pos);
             }
         part.solidEnd = part.end = uint32_t(piece.indices.size());
         piece.parts.push_back(part);
@@ -115,9 +210,7 @@ bool SpriteExploder::Shatter(SpriteRenderer* r)
         Piece* p = TakePiece();
         GameObject* o = p->object.Get();
         auto* fr = o->GetComponent<SpriteRenderer>();
-        fr->sprite =
-            MakeSpriteHandle(Sprite::FromMesh(s->name() + "#fragment", std::move(piece), s->pixelsPerUnit()),
-                             s->name() + "#fragment");
+        fr->sprite = MakeSpriteHandle(Sprite::FromMesh(name, std::move(piece), s->pixelsPerUnit()), name);
         fr->color = Color::White();
         fr->sortingLayerName = r->sortingLayerName;
         fr->sortingOrder = r->sortingOrder;
@@ -134,9 +227,7 @@ bool SpriteExploder::Shatter(SpriteRenderer* r)
         p->serial = ++serial_;
         if (auto* body = o->GetComponent<Rigidbody2D>())
         {
-            std::vector<Vec2> pts;
-            for (const SpriteVertex& v : fr->sprite->mesh().vertices) pts.push_back(v.pos);
-            std::vector<Vec2> hull = ConvexHull(pts, 0.01f);
+            std::vector<Vec2> hull = HullOf(corners);
             auto* col = o->GetComponent<PolygonCollider2D>();
             if (hull.size() < 3) hull = {{-0.02f, -0.02f}, {0.02f, -0.02f}, {0, 0.02f}}; // a sliver: a speck
             col->SetPoints(std::move(hull));
@@ -164,9 +255,10 @@ int SpriteExploder::Explode()
         for (const Piece& p : pool_)
             if (p.object.Get() == go) ours = true;
         if (ours) continue;
-        if (requireExplodable && !r->GetComponentInParent<Explodable>()) continue;
+        // The distance first: looking for the mark walks the renderer's parents.
         Rect b;
         if (!r->WorldBounds(b) || Distance(b.center(), centre) > radius) continue;
+        if (requireExplodable && !r->GetComponentInParent<Explodable>()) continue;
         hit.push_back(r);
     }
     int n = 0;

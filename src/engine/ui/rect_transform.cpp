@@ -31,7 +31,11 @@ Rect RectTransform::ParentRect() const
 
 Vec2 RectTransform::ComputeAnchorRef() const
 {
-    Rect pr = ParentRect();
+    return AnchorRefIn(ParentRect());
+}
+
+Vec2 RectTransform::AnchorRefIn(const Rect& pr) const
+{
     Vec2 a = anchorMin_ + Mul(anchorMax_ - anchorMin_, pivot_);
     return pr.min() + Mul(pr.size(), a);
 }
@@ -66,21 +70,36 @@ void RectTransform::ChangeLayout(F&& change)
 
 void RectTransform::ChildrenFollow()
 {
+    const Rect mine = rect();
+    followed_ = mine;
+    childrenFollowed_ = true;
     for (Transform* c : children())
-        if (auto* r = AsRect(c)) r->FollowParent();
+        if (auto* r = AsRect(c)) r->FollowRect(mine);
 }
 
 void RectTransform::FollowParent()
 {
+    FollowRect(ParentRect());
+}
+
+void RectTransform::FollowRect(const Rect& parentRect)
+{
     EnsureBase();
-    Vec2 r = ComputeAnchorRef();
+    Vec2 r = AnchorRefIn(parentRect);
     if (!(r == ref_))
     {
         Vec2 ap = localPosition().xy() - ref_;
         ref_ = r;
         Place(ap);
     }
-    ChildrenFollow();
+    // A child's place follows from this rectangle and its own layout values, and a change of those
+    // makes it follow at once: below a rectangle that has not changed there is nothing to do.
+    const Rect mine = RectFor(parentRect.size());
+    if (childrenFollowed_ && mine == followed_) return;
+    followed_ = mine;
+    childrenFollowed_ = true;
+    for (Transform* c : children())
+        if (auto* rt = AsRect(c)) rt->FollowRect(mine);
 }
 
 void RectTransform::OnParentChanged(bool keepWorld)
@@ -220,7 +239,12 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 
 Rect RectTransform::rect() const
 {
-    Vec2 size = Mul(ParentRect().size(), anchorMax_ - anchorMin_) + sizeDelta_;
+    return RectFor(ParentRect().size());
+}
+
+Rect RectTransform::RectFor(Vec2 parentSize) const
+{
+    Vec2 size = Mul(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 

@@ -79,6 +79,10 @@ protected:
 
 private:
     Vec2 ComputeAnchorRef() const;
+    Vec2 AnchorRefIn(const Rect& parentRect) const;
+    /// The rectangle for a parent of `parentSize` (rect() asks the parent for it).
+    Rect RectFor(Vec2 parentSize) const;
+    void FollowRect(const Rect& parentRect);
     void EnsureBase() const;
     /// Puts the pivot at `ap` from the current anchor reference point.
     void Place(Vec2 ap);
@@ -98,6 +102,9 @@ private:
     // Whether the parent is a rect transform, remembered by the parent's handle (casts are costly).
     mutable HandleId parentId_{};
     mutable const RectTransform* parentRect_ = nullptr;
+    // The rectangle the children last followed.
+    Rect followed_{};
+    bool childrenFollowed_ = false;
 };
 
 /// `t` as a rect transform, or null.

@@ -41,21 +41,14 @@ uint32_t Compute(const Component* c)
 
 uint32_t UiKinds::Of(const Component* c)
 {
-    // A component's type never changes, and a handle is never reused: the entry stays right.
-    HandleId key = c->Handle();
-    auto it = kinds_.find(key);
-    if (it != kinds_.end()) return it->second;
+    // Keyed by the type's record: a type seen through two records (two shared objects) is merely
+    // classified twice.
+    const std::type_info* type = &typeid(*c);
+    auto it = byType_.find(type);
+    if (it != byType_.end()) return it->second;
     uint32_t k = Compute(c);
-    kinds_.emplace(key, k);
+    byType_.emplace(type, k);
     return k;
-}
-
-void UiKinds::Prune()
-{
-    if (kinds_.size() < pruneAt_) return;
-    // Only live handles resolve; everything else belonged to a destroyed component.
-    std::erase_if(kinds_, [](const auto& e) { return ResolveHandle(e.first) == nullptr; });
-    pruneAt_ = kinds_.size() * 2 + 4096;
 }
 
 } // namespace ke

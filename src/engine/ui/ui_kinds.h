@@ -1,9 +1,11 @@
 // UiKinds: which UI roles a component plays (graphic, canvas, handler of which pointer events, ...),
-// found once per component and kept by handle. The per-frame walks ask this instead of casting every
-// component to every type (dynamic_cast dominates them otherwise).
+// found once per component type: the roles follow from the type alone. The per-frame walks ask this
+// instead of casting every component to every type (dynamic_cast dominates them otherwise, and a
+// screen that opens brings hundreds of components of a handful of types).
 #pragma once
 
 #include <cstdint>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/ui/event_data.h"
@@ -34,21 +36,11 @@ constexpr uint32_t HandlerBit(PointerEventType t)
 class UiKinds
 {
 public:
-    /// The roles of `c` (computed on first sight).
+    /// The roles of `c` (computed on the first sight of its type).
     uint32_t Of(const Component* c);
-    /// Drops the entries of destroyed components once there are many.
-    void Prune();
 
 private:
-    struct HashId
-    {
-        size_t operator()(const HandleId& h) const
-        {
-            return std::hash<uint64_t>()((uint64_t(h.index) << 32) ^ h.gen ^ (uint64_t(h.table) << 48));
-        }
-    };
-    std::unordered_map<HandleId, uint32_t, HashId> kinds_;
-    size_t pruneAt_ = 4096;
+    std::unordered_map<const std::type_info*, uint32_t> byType_;
 };
 
 } // namespace ke

@@ -102,7 +102,6 @@ const Sprite& UiSystem::WhiteSprite()
 
 void UiSystem::UpdateLayout()
 {
-    kinds_.Prune();
     std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
     std::vector<Ref<Canvas>> list = canvases_;
     for (Ref<Canvas>& r : list)

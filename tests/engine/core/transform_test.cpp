@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/core/game.h"
 #include "support/harness.h"
 
@@ -78,6 +80,115 @@ TEST(Transform, VersionMovesWithAncestors)
     uint32_t v = c->transform()->version();
     p->transform()->SetLocalPosition({1, 0, 0});
     EXPECT_NE(c->transform()->version(), v);
+}
+
+namespace
+{
+
+/// A transform of a type of its own: adding one replaces an object's transform in place.
+struct OtherTransform : ke::Transform
+{
+};
+
+template <class T>
+bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+/// The world matrix composed from the local poses alone, root first.
+ke::Mat4 Composed(const ke::Transform* t)
+{
+    ke::Mat4 local = ke::Mat4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+    return t->parent() ? Composed(t->parent()) * local : local;
+}
+
+} // namespace
+
+TEST(Transform, WorldPosesAndVersionsFollowAnyMixOfWritesReadsAndReparenting)
+{
+    // Random writes (many of them repeating the value already there, -0 over 0 among them), reads of
+    // versions and poses at random points (so that some subtrees are stale and some cached when the
+    // next write comes), re-parenting and transform replacement, on a small forest. After every step
+    // the checked object's world matrix is bit for bit the one composed from scratch, and its version
+    // moved exactly when some write up its chain changed a value.
+    kt::Harness h;
+    ke::Random& rng = h.game().random;
+    constexpr int kObjects = 7;
+    std::vector<ke::GameObject*> objs;
+    for (int i = 0; i < kObjects; ++i)
+        objs.push_back(h.scene().CreateObject("o" + std::to_string(i),
+                                              i ? objs[size_t(i - 1) / 2]->transform() : nullptr));
+    std::vector<int> changes(kObjects, 0), seenChanges(kObjects, -1);
+    std::vector<uint32_t> seenVersion(kObjects, 0);
+    auto changed = [&](ke::Transform* t)
+    {
+        for (int i = 0; i < kObjects; ++i)
+            if (objs[size_t(i)]->transform()->IsChildOf(t)) ++changes[size_t(i)];
+    };
+    const Vec3 values[] = {{0, 0, 0}, {-0.0f, 0, 0}, {1, 2, 0}, {1, 1, 1}, {-1, 1, 1}, {0.5f, -2, 3}};
+    for (int step = 0; step < 4000; ++step)
+    {
+        ke::Transform* t = objs[size_t(rng.Range(0, kObjects))]->transform();
+        const Vec3 v = values[rng.Range(0, 6)];
+        switch (rng.Range(0, 8))
+        {
+        case 0:
+        {
+            const bool differs = !SameBits(v, t->localPosition());
+            t->SetLocalPosition(v);
+            if (differs) changed(t);
+            break;
+        }
+        case 1:
+        {
+            const ke::Quat before = t->localRotation();
+            t->SetLocalEulerAngles(v * 30);
+            if (!SameBits(before, t->localRotation())) changed(t);
+            break;
+        }
+        case 2:
+        {
+            const bool differs = !SameBits(v, t->localScale());
+            t->SetLocalScale(v);
+            if (differs) changed(t);
+            break;
+        }
+        case 3:
+        {
+            ke::Transform* p = rng.Range(0, 4) ? objs[size_t(rng.Range(0, kObjects))]->transform() : nullptr;
+            if (p == t->parent() || (p && p->IsChildOf(t))) break;
+            t->SetParent(p, rng.Range(0, 2) == 0);
+            changed(t);
+            break;
+        }
+        case 4:
+        {
+            if (rng.Range(0, 8)) break;
+            ke::GameObject* go = t->gameObject();
+            go->AddComponent<OtherTransform>();
+            changed(go->transform());
+            break;
+        }
+        default:
+            (void)t->position(); // caches the world poses up its chain
+            break;
+        }
+        const size_t k = size_t(rng.Range(0, kObjects));
+        ke::Transform* check = objs[k]->transform();
+        const uint32_t version = check->version();
+        if (seenChanges[k] >= 0)
+        {
+            EXPECT_EQ(version == seenVersion[k], changes[k] == seenChanges[k]) << "step " << step;
+        }
+        seenVersion[k] = version;
+        seenChanges[k] = changes[k];
+        if (rng.Range(0, 2))
+        {
+            ASSERT_TRUE(SameBits(check->localToWorld(), Composed(check))) << "step " << step;
+            EXPECT_EQ(check->version(), version) << "reading the pose leaves the version";
+        }
+    }
 }
 
 TEST(Components, LookupOnSelfParentsAndChildrenDepthFirst)

@@ -3,6 +3,8 @@
 
 #include "engine/assets/template.h"
 #include "engine/physics/box_collider2d.h"
+#include "engine/physics/geometry2d.h"
+#include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/physics/terrain.h"
 #include "engine/render/particle_system.h"
@@ -255,6 +257,60 @@ TEST_F(RenderTest, ExploderShattersSpritesIntoFallingFragmentsFromAPool)
     scene().Destroy(fx);
     h.RunFrames(1);
     EXPECT_EQ(scene().Find("Fragment", true), nullptr);
+}
+
+TEST_F(RenderTest, ExploderPieceCollidersAreTheWeldedHullsOfTheirTriangles)
+{
+    // An outlined disc, a square and a fan whose triangles each carry their own slightly moved copy of
+    // the rim's corners (some within the 0.01 weld of another copy, some just beyond it): every piece's
+    // collider is the hull the physics geometry makes of the piece's corners, welded at 0.01.
+    ke::SpriteMesh fan;
+    ke::Random jitter(7);
+    const int rim = 96;
+    for (int i = 0; i < rim; ++i)
+        for (int end = 0; end < 2; ++end)
+        {
+            // The two triangles at a rim corner hold it this far apart, in a random direction.
+            const float a = float(i + end) * 2 * ke::kPi / rim, turn = jitter.Range(0.0f, 2 * ke::kPi);
+            const float apart = (i + end) % 2 ? jitter.Range(0.006f, 0.0099f) : jitter.Range(0.0101f, 0.014f);
+            const float side = end ? 0.5f : -0.5f;
+            if (end == 0) fan.vertices.push_back({{0, 0}, {}, {200, 80, 60, 255}});
+            fan.vertices.push_back({{0.6f * std::cos(a) + side * apart * std::cos(turn),
+                                     0.6f * std::sin(a) + side * apart * std::sin(turn)},
+                                    {},
+                                    {200, 80, 60, 255}});
+        }
+    for (uint32_t i = 0; i < uint32_t(fan.vertices.size()); ++i) fan.indices.push_back(i);
+    fan.parts.push_back({0, uint32_t(fan.indices.size()), uint32_t(fan.indices.size())});
+    fan.solidVertexCount = uint32_t(fan.vertices.size());
+    ke::SpriteHandle jittered = ke::MakeSpriteHandle(ke::Sprite::FromMesh("fan", std::move(fan), 100), "fan");
+
+    ke::GameObject* fx = scene().CreateObject("SpriteExploder");
+    auto* ex = fx->AddComponent<ke::SpriteExploder>();
+    ex->fragmentsPerSprite = 8;
+    ex->poolSize = 64;
+    ASSERT_TRUE(ex->Shatter(
+        AddSprite("Disc", {0, 0, 0}, Disc(ke::Color::Hex(0xE63946), 0.5f, 6, ke::Color::Hex(0x1E1B2E)))));
+    ASSERT_TRUE(ex->Shatter(AddSprite("Square", {2, 0, 0}, Square(ke::Color::White()))));
+    ASSERT_TRUE(ex->Shatter(AddSprite("Fan", {-2, 0, 0}, jittered)));
+    int checked = 0, welded = 0;
+    for (ke::Transform* root : scene().roots())
+    {
+        ke::GameObject* g = root->gameObject();
+        if (g->name() != "Fragment" || !g->activeSelf()) continue;
+        std::vector<ke::Vec2> corners;
+        for (const ke::SpriteVertex& v : g->GetComponent<ke::SpriteRenderer>()->sprite->mesh().vertices)
+            corners.push_back(v.pos);
+        std::vector<ke::Vec2> hull = ke::ConvexHull(corners, 0.01f);
+        if (hull.size() < 3) hull = {{-0.02f, -0.02f}, {0.02f, -0.02f}, {0, 0.02f}};
+        EXPECT_EQ(g->GetComponent<ke::PolygonCollider2D>()->points(), hull) << "piece " << checked;
+        for (size_t i = 0; i < corners.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                welded += !(corners[i] == corners[j]) && (corners[i] - corners[j]).SqrLength() <= 1e-4f;
+        ++checked;
+    }
+    EXPECT_GE(checked, 12);
+    EXPECT_GT(welded, 0) << "no piece had corners for the weld to join";
 }
 
 TEST_F(RenderTest, ExploderPiecesLandOnTheLevelOrFlyThroughWithoutPhysics)

@@ -3,10 +3,12 @@
 #include <SDL2/SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <random>
 
 #include "engine/render/raster.h"
 #include "engine/render/sdl_offscreen.h"
+#include "engine/render/sdl_window.h"
 #include "engine/render/trail_renderer.h"
 #include "render_fixture.h"
 
@@ -595,6 +597,44 @@ TEST_F(RasterFrame, MatchesSdlsSoftwareRendererOnAWholeFrame)
     PictureDiff half = Compare(DrawOffscreen(list, text, 540, 960), DrawWithSdl(list, text, 540, 960));
     EXPECT_LT(half.mean, 5.0) << "share off by more than 4: " << half.offShare;
     EXPECT_EQ(half.opaqueOurs, 0);
+}
+
+TEST_F(RasterFrame, ASoftwareWindowShowsOurRasterisersPicture)
+{
+    // SDL's dummy video driver gives only the software renderer: the window draws with our rasteriser
+    // into its frame texture, so it shows what an offscreen picture of its size shows, and what SDL's
+    // own software path would draw within the same tolerance as above.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    MakeScene();
+    ke::TextService& text = game().Service<ke::TextService>();
+    const ke::DrawList& list = rs().BuildFrame();
+    struct Size
+    {
+        int w, h;
+    };
+    for (Size size : {Size{1080, 1920}, Size{600, 960}})
+    {
+        std::string err;
+        ke::WindowOptions opt;
+        opt.width = size.w;
+        opt.height = size.h;
+        opt.vsync = false;
+        auto window = ke::SdlWindow::Create(opt, err);
+        ASSERT_TRUE(window) << err;
+        ASSERT_FALSE(window->accelerated());
+        window->Draw(list, text);
+        EXPECT_GT(window->stats().triangles, 4000);
+        EXPECT_EQ(window->ReadPixels(), DrawOffscreen(list, text, size.w, size.h)) << size.w;
+        if (size.w == 1080)
+        {
+            ke::DrawList snapped = Snapped(list, text);
+            window->Draw(snapped, text);
+            PictureDiff d = Compare(window->ReadPixels(), DrawWithSdl(snapped, text, 1080, 1920));
+            EXPECT_LT(d.mean, 0.6) << "share off by more than 4: " << d.offShare;
+            EXPECT_LT(d.offShare, 0.002) << "mean " << d.mean;
+        }
+    }
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST_F(RasterFrame, OffscreenDiscsShowNoSeams)

@@ -49,6 +49,48 @@ TEST_F(UiTest, CanvasScalerMatchesWidthOrHeight)
     }
 }
 
+TEST_F(UiTest, ScreenChangesReachEveryNestedRectangleAndLayoutChangesStay)
+{
+    // Stretched panels three deep with a marker at the innermost's top-right corner: whatever the
+    // screen did before (new sizes, a size seen before, the same size again), the marker sits 30 x 40
+    // canvas units in from the screen's corner; a change of the marker's own layout between two layouts
+    // of an unchanged screen stays.
+    GameObject* go = kt::MakeCanvas(scene());
+    go->GetComponent<CanvasScaler>()->matchWidthOrHeight = 0;
+    auto stretch = [&](const char* name, Transform* parent, Vec2 inset)
+    {
+        GameObject* p = kt::MakeRect(scene(), name, parent, {0, 0}, {1, 1}, {}, {});
+        AsRect(p->transform())->SetOffsetMin(inset);
+        AsRect(p->transform())->SetOffsetMax(-inset);
+        return p;
+    };
+    GameObject* panel = stretch("Panel", go->transform(), {20, 30});
+    GameObject* inner =
+        stretch("Inner", stretch("Middle", panel->transform(), {0, 0})->transform(), {10, 10});
+    GameObject* marker =
+        kt::MakeRect(scene(), "Marker", inner->transform(), {1, 1}, {1, 1}, {0, 0}, {10, 10}, {1, 1});
+    UiSystem& uis = h.game().Service<UiSystem>();
+    auto expectCorner = [&](Vec2 screen, Vec2 inset)
+    {
+        const float s = screen.x / 1080;
+        Vec2 p = uis.ElementToScreen(marker->transform()).Apply({0, 0});
+        EXPECT_NEAR(p.x, screen.x - inset.x * s, 0.05f);
+        EXPECT_NEAR(p.y, screen.y - inset.y * s, 0.05f);
+    };
+    for (Vec2 screen : {Vec2{1080, 1920}, Vec2{1080, 2400}, Vec2{1440, 2560}, Vec2{1080, 2400},
+                        Vec2{1080, 2400}, Vec2{720, 1280}})
+    {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        uis.SetScreenSize(screen);
+        uis.UpdateLayout();
+        expectCorner(screen, {30, 40});
+        AsRect(marker->transform())->SetAnchoredPosition({-5, 0});
+        uis.UpdateLayout();
+        expectCorner(screen, {35, 40});
+        AsRect(marker->transform())->SetAnchoredPosition({0, 0});
+    }
+}
+
 TEST_F(UiTest, NestedCanvasesDrawAsLayersBySortingOrder)
 {
     GameObject* root = kt::MakeCanvas(scene());
