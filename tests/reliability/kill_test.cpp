@@ -190,8 +190,13 @@ protected:
     void Check(const Round& round, const std::string& what)
     {
         SCOPED_TRACE(what);
-        ASSERT_EQ(IntegrityCheck(db), "ok");
-        std::optional<std::map<std::string, std::string>> now = ReadStoreFile(db);
+        // Killed before it made its file, the game left no store: an empty one.
+        std::optional<std::map<std::string, std::string>> now = std::map<std::string, std::string>{};
+        if (fs::exists(db) || !stored.empty())
+        {
+            ASSERT_EQ(IntegrityCheck(db), "ok");
+            now = ReadStoreFile(db);
+        }
         ASSERT_TRUE(now) << "the store cannot be read";
         WriteLog log = Replay(stored, round.lines);
         const bool whole = *now == log.landed || (log.open && *now == log.inFlight);

@@ -51,6 +51,17 @@ std::optional<std::map<std::string, std::string>> ReadStoreFile(const std::strin
     std::map<std::string, std::string> rows;
     bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
     sqlite3_stmt* st = nullptr;
+    // A game killed between making the file and making its table leaves a database with no schema:
+    // an empty store, which the next start fills in.
+    if (ok && sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 0)
+    {
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return rows;
+    }
+    sqlite3_finalize(st);
+    st = nullptr;
     ok = ok && sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr) == SQLITE_OK;
     int rc = SQLITE_DONE;
     while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW)

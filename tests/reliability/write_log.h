@@ -17,7 +17,8 @@ namespace krt
 /// strings in hex), the same whether it comes from a PrefValue or from a row of the file.
 std::string Encode(const ke::PrefValue& v);
 
-/// Every key of a store file and its encoded value; none when SQLite cannot read the file.
+/// Every key of a store file and its encoded value (none for a database without tables yet); nullopt
+/// when SQLite cannot read the file.
 std::optional<std::map<std::string, std::string>> ReadStoreFile(const std::string& path);
 /// "ok" when SQLite's integrity check passes on the file, else what it found.
 std::string IntegrityCheck(const std::string& path);
