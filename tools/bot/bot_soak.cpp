@@ -1,5 +1,6 @@
 #include "bot_soak.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -110,6 +111,10 @@ public:
     SoakReport Run(int levels)
     {
         if (!Start()) return report_;
+        // Every level the session can reach is planned first: the planner's own caches are full before
+        // the session's memory is counted.
+        const int rows = int(game_.gm()->tables.taskCfg.taskStructs.size());
+        for (int level = 1; level <= std::min(rows, levels + 1); ++level) PlannedShot(level);
         ksdk::AdStandIn* ads = ksdk::AdStandIn::Current();
         const ksdk::AdStandInScript shipped = ads->script;
         while (report_.played < levels && report_.why.empty())
@@ -118,7 +123,8 @@ public:
                                  Unsettle(ads->script.audience, shipped.audience, rng_);
             report_.adsFailing += failing;
             if (!PlayOne()) break;
-            if (report_.played == 100) report_.rssAfter100Kb = StatusKb("VmRSS");
+            if (report_.played % 100 == 0) report_.rssEvery100Kb.push_back(StatusKb("VmRSS"));
+            if (report_.played == 100) report_.rssAfter100Kb = report_.rssEvery100Kb.back();
         }
         report_.states = int(game_.states().size());
         report_.frames = game_.frame();
@@ -319,6 +325,11 @@ std::string SoakLines(const SoakReport& r)
                  " game s)\n");
     s += ke::Str("soak: resident set ", r.rssAfter100Kb ? mb(r.rssAfter100Kb) : std::string("-"),
                  " after 100 levels, ", mb(r.finalRssKb), " at the end, peak ", mb(r.peakRssKb));
+    if (r.rssEvery100Kb.size() > 1)
+    {
+        s += "\nsoak: resident set every 100 levels:";
+        for (long kb : r.rssEvery100Kb) s += " " + mb(kb);
+    }
     if (!r.why.empty()) s += "\nsoak: stopped early: " + r.why;
     return s;
 }

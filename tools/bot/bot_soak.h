@@ -2,12 +2,13 @@
 // would — mostly winning and going on, sometimes losing on purpose and retrying or skipping by video,
 // taking the triple gold, going back to replay a level won before — while the two stand-in ad networks
 // fail to fill, fail to show, never answer, or close before their reward, chosen at random from the
-// seed for each level. Every winning shot is planned once per level in an instance of its own and then
-// fired in the session. The report counts what happened and the memory the process held.
+// seed for each level. Every winning shot is planned once per level, before the session starts, in an
+// instance of its own, and then fired in the session. The report counts what happened and the memory the process held.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bot_run.h"
 
@@ -29,6 +30,7 @@ struct SoakReport
     int states = 0;         ///< game-state changes passed
     int64_t frames = 0;     ///< game frames run by the session
     long rssAfter100Kb = 0; ///< resident set after the 100th level (0: fewer were played)
+    std::vector<long> rssEvery100Kb; ///< resident set after each hundredth level
     long finalRssKb = 0;
     long peakRssKb = 0;
     std::string why; ///< why the soak stopped early ("" when it played every level)
