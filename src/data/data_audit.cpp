@@ -97,35 +97,15 @@ std::vector<StoredKeyUse> RowStoredKeys(const GameTables& t)
     return c.out;
 }
 
-std::vector<ResourceRef> ResourceRefs(const GameTables& t)
+std::vector<ResourceRef> WardrobeRefs(const GameTables& t)
 {
     PathCollector c;
-    auto levels = [&](const auto& rows, std::string_view file, std::string_view list)
-    {
-        for (size_t i = 0; i < rows.size(); ++i)
-            c.Add(rows[i].TaskPath, Where(file, list, i, "TaskPath"), true);
-    };
-    levels(t.taskCfg.taskStructs, cfg_paths::TaskCfg, "taskStructs");
-    levels(t.taskCfg_FB.taskStructs_FB, cfg_paths::TaskCfg_FB, "taskStructs_FB");
-    levels(t.taskCfg_YWD.taskStructs_YWD, cfg_paths::TaskCfg_YWD, "taskStructs_YWD");
-
-    const auto& chapters = t.chapterCfg.Chapters;
-    for (size_t i = 0; i < chapters.size(); ++i)
-        for (auto& [name, path] : chapters[i].ArtFields())
-            c.Add(*path, Where(cfg_paths::ChapterCfg, "Chapters", i, name), false);
-
-    const auto& guides = t.guidCfg.needGuidLevel;
-    for (size_t i = 0; i < guides.size(); ++i)
-        c.Add(guides[i].guidImg, Where(cfg_paths::GuidCfg, "needGuidLevel", i, "guidImg"), false);
-
     const auto& weapons = t.weaponCfg.SkinStructs;
     for (size_t i = 0; i < weapons.size(); ++i)
     {
         c.Add(weapons[i].weaponPath, Where(cfg_paths::WeaponCfg, "SkinStructs", i, "weaponPath"), true);
         c.Add(weapons[i].UIImg, Where(cfg_paths::WeaponCfg, "SkinStructs", i, "UIImg"), false);
     }
-    c.Add(std::string(kPlayerYWDPath), "WeaponCfg.CreatCurrentSkin_OtherHand (teleport-knife mode)", true);
-    c.Add(std::string(kPlayerFBPath), "WeaponCfg.CreatCurrentSkin_OtherHand (dart mode)", true);
 
     const auto& effects = t.weaponEffectCfg.SkinStructs;
     for (size_t i = 0; i < effects.size(); ++i)
@@ -149,6 +129,33 @@ std::vector<ResourceRef> ResourceRefs(const GameTables& t)
         c.Add(skins[i].SkinKnifePath, Where(cfg_paths::SkinCfg, "SkinStructs", i, "SkinKnifePath"), true);
         c.Add(skins[i].UIImg, Where(cfg_paths::SkinCfg, "SkinStructs", i, "UIImg"), false);
     }
+    return c.out;
+}
+
+std::vector<ResourceRef> ResourceRefs(const GameTables& t)
+{
+    PathCollector c;
+    auto levels = [&](const auto& rows, std::string_view file, std::string_view list)
+    {
+        for (size_t i = 0; i < rows.size(); ++i)
+            c.Add(rows[i].TaskPath, Where(file, list, i, "TaskPath"), true);
+    };
+    levels(t.taskCfg.taskStructs, cfg_paths::TaskCfg, "taskStructs");
+    levels(t.taskCfg_FB.taskStructs_FB, cfg_paths::TaskCfg_FB, "taskStructs_FB");
+    levels(t.taskCfg_YWD.taskStructs_YWD, cfg_paths::TaskCfg_YWD, "taskStructs_YWD");
+
+    const auto& chapters = t.chapterCfg.Chapters;
+    for (size_t i = 0; i < chapters.size(); ++i)
+        for (auto& [name, path] : chapters[i].ArtFields())
+            c.Add(*path, Where(cfg_paths::ChapterCfg, "Chapters", i, name), false);
+
+    const auto& guides = t.guidCfg.needGuidLevel;
+    for (size_t i = 0; i < guides.size(); ++i)
+        c.Add(guides[i].guidImg, Where(cfg_paths::GuidCfg, "needGuidLevel", i, "guidImg"), false);
+
+    for (ResourceRef& r : WardrobeRefs(t)) c.out.push_back(std::move(r));
+    c.Add(std::string(kPlayerYWDPath), "WeaponCfg.CreatCurrentSkin_OtherHand (teleport-knife mode)", true);
+    c.Add(std::string(kPlayerFBPath), "WeaponCfg.CreatCurrentSkin_OtherHand (dart mode)", true);
     return c.out;
 }
 

@@ -29,6 +29,9 @@ struct ResourceRef
 /// Every stored key the rows of `t` use: level rows (stars, the five flags), count rewards, guides,
 /// skins, weapons, prices, effects and effect use counts.
 std::vector<StoredKeyUse> RowStoredKeys(const GameTables& t);
+/// The templates and pictures the skin, weapon and effect rows name (an effect row of the dart mode also
+/// its screen form).
+std::vector<ResourceRef> WardrobeRefs(const GameTables& t);
 /// Every resource path the tables name, and the second-hand objects the weapon factory creates.
 std::vector<ResourceRef> ResourceRefs(const GameTables& t);
 /// The object templates of the default items: skin 0's two bodies, weapons 0 and 40, effects 0 and 9

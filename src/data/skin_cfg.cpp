@@ -49,7 +49,11 @@ ke::GameObject* SkinCfg::CreateBody(WeaponType currentWeapon, ke::Transform* par
         ke::LogError("skin table is empty: no skin to create");
         return nullptr;
     }
-    return CreateAtZero(row->PathFor(currentWeapon), parent);
+    if (ke::GameObject* body = CreateAtZero(row->PathFor(currentWeapon), parent)) return body;
+    // A skin whose body is not there (the loader said which file) must not leave the hero without one:
+    // she wears the first skin's.
+    if (row == &SkinStructs.front()) return nullptr;
+    return CreateAtZero(SkinStructs.front().PathFor(currentWeapon), parent);
 }
 
 void SkinCfg::RejectBody(ke::GameObject* body)

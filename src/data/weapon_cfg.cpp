@@ -143,7 +143,8 @@ void WeaponCfg::Filtered(std::vector<SkinGoldSkinIndex>& list, GameMode mode, Ca
 WeaponCfg::SkinGoldSkinIndex* WeaponCfg::GetWeaponSolderShow(GameMode mode)
 {
     Candidates offers;
-    Filtered(weaponSolderSkins, mode, offers);
+    // The offer puts its weapon in the main hand, so the knife mode is offered main-hand weapons too.
+    Filtered(weaponSolderSkins, mode == GameMode::YWDmode ? GameMode::Main : mode, offers);
     return offers.empty() ? nullptr : offers.front();
 }
 

@@ -102,7 +102,8 @@ struct WeaponCfg
     bool IsShopLevel(GameMode mode, int level) const;
     /// The weapon offer is due when level `level` of `mode` starts.
     bool IsWeaponSolderLevel(GameMode mode, int level) const;
-    /// The cheapest unowned offer that fits `mode` (equal prices keep table order); null when none.
+    /// The cheapest unowned offer that fits `mode` (equal prices keep table order; the knife mode takes
+    /// main-hand weapons, as the offer goes to the main hand); null when none.
     SkinGoldSkinIndex* GetWeaponSolderShow(GameMode mode);
     /// The gold and video sale lists for `mode`, cheapest first, without owned or unfitting weapons.
     void GetWeaponTmpList(GameMode mode, Candidates& gold, Candidates& advert);

@@ -43,6 +43,13 @@ ke::SpriteExploder* Exploder(ke::Scene& scene)
     return e;
 }
 
+const char* VanishShow(WeaponEffect e)
+{
+    return e == WeaponEffect::Wind          ? enemy_paths::Wind
+           : e == WeaponEffect::Degenerator ? enemy_paths::Degenerator
+                                            : enemy_paths::MegaFire;
+}
+
 } // namespace
 
 // [SECTION] Pieces of the shows
@@ -239,7 +246,15 @@ void KestEnemy::PlayerKillShow(int effect, int elite)
         if (auto* anim = GetComponent<RoleShaderAnim>()) anim->PlayDissolveAnim();
         Particle(enemy_paths::Poison, elite, true);
         break;
-    default: // the dart and knife modes' effects: the skin is already hidden
+    // The dart and knife modes' effects: the skin is already hidden; the show is how the enemy went,
+    // and nothing solid is left where it stood.
+    case WeaponEffect::Wind:
+    case WeaponEffect::Degenerator:
+    case WeaponEffect::MegaFire:
+        MakeTrigger();
+        Particle(VanishShow(WeaponEffect(effect)), elite, false);
+        break;
+    default:
         break;
     }
 }

@@ -29,4 +29,11 @@ inline constexpr const char* Light =
 inline constexpr const char* Poison =
     "Assets/KestGame/Resources/Game/Effect/prefabs/Effect_Enemy_poison.prefab";
 
+/// How an enemy struck with a dart or knife effect vanishes: blown away, glitched out, burnt up.
+inline constexpr const char* Wind = "Assets/KestGame/Resources/Game/Effect/prefabs/Effect_Enemy_wind.prefab";
+inline constexpr const char* Degenerator =
+    "Assets/KestGame/Resources/Game/Effect/prefabs/Effect_Enemy_degenerator.prefab";
+inline constexpr const char* MegaFire =
+    "Assets/KestGame/Resources/Game/Effect/prefabs/Effect_Enemy_megafire.prefab";
+
 } // namespace kest::enemy_paths

@@ -192,10 +192,7 @@ void KestPlayer::OpenDragScreen()
 void KestPlayer::PlayerAppear()
 {
     if (PlayerIn == TransitionKest::Smoke) OpenDragScreen();
-    GameTables& tables = gm_->tables;
-    skin = tables.skinCfg.CreatCurrentSkin<KestSkin>(tables.weaponCfg.CurrentWeaponType(),
-                                                     transform()->Find("Skin"));
-    if (KestSkin* s = skin.Get()) s->transform()->SetLocalScale(s->transform()->localScale() * 1.3f);
+    MakeSkin();
 
     stateMachine = std::make_unique<PlayerMachine>();
     stateMachine->AddState(std::make_unique<KestPlayerStatus>(PlayerStatus::None, this));
@@ -219,6 +216,33 @@ void KestPlayer::PlayerAppear()
         c->sharedMaterial()->SetFriction(userCfg().FrictPower);
     }
     MonoBehavierEx::Wait(this, 1.0f, [this] { FillTargetPoints(); });
+}
+
+void KestPlayer::MakeSkin()
+{
+    GameTables& tables = gm_->tables;
+    skin = tables.skinCfg.CreatCurrentSkin<KestSkin>(tables.weaponCfg.CurrentWeaponType(),
+                                                     transform()->Find("Skin"));
+    if (KestSkin* s = skin.Get()) s->transform()->SetLocalScale(s->transform()->localScale() * 1.3f);
+}
+
+void KestPlayer::RefreshSkin()
+{
+    if (!gm_) return;
+    ke::Ref<KestSkin> old = skin;
+    MakeSkin();
+    KestSkin* s = skin.Get();
+    if (!s)
+    {
+        skin = old; // the new body did not load (said by the loader): she keeps the one she wears
+        return;
+    }
+    if (KestSkin* o = old.Get())
+    {
+        s->gameObject()->SetActive(o->gameObject()->activeSelf());
+        scene().Destroy(o->gameObject());
+    }
+    if (s->trailRenderer) s->trailRenderer->sortingOrder = 200;
 }
 
 void KestPlayer::FillTargetPoints()

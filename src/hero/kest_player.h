@@ -123,6 +123,8 @@ public:
     /// Creates the skin and the state machine and tunes the body; opens the drag screen for a smoke
     /// entry.
     void PlayerAppear();
+    /// Wears the current skin and weapons again (a screen changed them during the level).
+    void RefreshSkin();
     /// Places the preview dots along the launch arc of unit `direction` at `power`.
     void PreDrawRigLine(ke::Vec3 direction, float power);
     /// Launch: body velocity = direction · throwSpeed · power.
@@ -175,6 +177,7 @@ public:
     void OnCollisionEnter2D(const ke::Collision2D& collision) override;
 
 private:
+    void MakeSkin();
     void FillTargetPoints();
     void JumpExit(int mode);
     /// Looks the way an arc from `from` to `to` travels (unchanged for a vertical one).

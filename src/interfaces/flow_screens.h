@@ -4,10 +4,12 @@
 #pragma once
 
 #include "data/game_enums.h"
+#include "data/weapon_cfg.h"
 #include "engine/core/math.h"
 
 namespace ke
 {
+class GameObject;
 class Image;
 class ScrollRect;
 class Text;
@@ -32,6 +34,8 @@ inline constexpr const char* UIWeaponEffectGet = "Assets/KestGame/Resources/Game
 inline constexpr const char* UIGuid = "Assets/KestGame/Resources/Game/UI/UIGuid.prefab";
 inline constexpr const char* UITask = "Assets/KestGame/Resources/Game/UI/UITask.prefab";
 inline constexpr const char* UISkin = "Assets/KestGame/Resources/Game/UI/UISkin.prefab";
+inline constexpr const char* UIWeaponSolder = "Assets/KestGame/Resources/Game/UI/UIWeaponSolder.prefab";
+inline constexpr const char* UIShowReward = "Assets/KestGame/Resources/Game/UI/UIShowReward.prefab";
 } // namespace ui_paths
 
 namespace room_paths
@@ -89,6 +93,15 @@ public:
     /// `isTry`: offer an effect to try; else offer to keep the one tried. Opens the over screen when
     /// it closes.
     virtual void Init(bool isTry) = 0;
+};
+
+/// The weapon offer at the start of a level (UIWeaponSolder), which the mode's HUD opens.
+class IWeaponSolder
+{
+public:
+    virtual ~IWeaponSolder() = default;
+    /// Offers `item` (an entry of the table's offers); `hud` is hidden while the offer is open.
+    virtual void Init(WeaponCfg::SkinGoldSkinIndex* item, ke::GameObject* hud) = 0;
 };
 
 /// The guide pop-up (UIGuid): the controller fills its picture and text.

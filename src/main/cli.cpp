@@ -50,6 +50,9 @@ bool ParseSeconds(const std::string& s, double& out)
     }
 }
 
+// Screenshot sides in pixels: big enough to see, small enough to allocate.
+constexpr int kMinShotSide = 16, kMaxShotSide = 4096;
+
 const std::string kSecondsRange = "from 0 to " + std::to_string(int64_t(ke::kMaxRunSeconds));
 
 const std::vector<Option>& Options()
@@ -106,6 +109,23 @@ const std::vector<Option>& Options()
              if (dir.empty()) return e = "--screenshot-every needs a folder after the seconds", false;
              c.capture.everyDir = dir;
              return true;
+         }},
+        {"--screenshot-size", "WxH", "size of every screenshot in pixels (default 540x960)",
+         [](CommandLine& c, const std::string& v, std::string& e)
+         {
+             const size_t x = v.find('x');
+             int w = 0, h = 0;
+             if (x != std::string::npos && ParseNumber(v.substr(0, x), w) &&
+                 ParseNumber(v.substr(x + 1), h) && w >= kMinShotSide && h >= kMinShotSide &&
+                 w <= kMaxShotSide && h <= kMaxShotSide)
+             {
+                 c.capture.width = c.app.screenshotWidth = w;
+                 c.capture.height = c.app.screenshotHeight = h;
+                 return true;
+             }
+             e = "--screenshot-size needs WIDTHxHEIGHT, each from " + std::to_string(kMinShotSide) + " to " +
+                 std::to_string(kMaxShotSide) + " pixels, got '" + v + "'";
+             return false;
          }},
         {"--dump-draw", "FILE", "write what the last frame drew (JSON) to FILE after the run",
          [](CommandLine& c, const std::string& v, std::string& e)

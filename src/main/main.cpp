@@ -12,6 +12,7 @@
 #include "game/start_level.h"
 #include "main/register_types.h"
 #include "sdk/ad_stand_in.h"
+#include "ui/screens/wear_step.h"
 
 /// Loads the game's scene into the app's instance, with the --trace output and the script's state checks.
 static bool StartGame(ke::App& app, const kest::CommandLine& cl)
@@ -20,6 +21,7 @@ static bool StartGame(ke::App& app, const kest::CommandLine& cl)
     if (cl.trace) kest::InstallGameTrace([](const std::string& line) { std::printf("%s\n", line.c_str()); });
     auto mode = static_cast<kest::GameMode>(cl.mode);
     kest::RegisterScriptSteps(app.game(), mode);
+    kest::RegisterWearStep(app.game());
     ksdk::InstallAdStandIn(app.game(), ksdk::kAdStandInScriptPath);
     ksdk::RegisterAdScriptSteps(app.game());
     if (cl.level > 0)

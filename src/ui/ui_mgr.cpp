@@ -57,6 +57,7 @@ UIMgr::UIMgr(ke::AssetLoader& assets, Common::AudioMgr* audio) : assets_(assets)
         return;
     }
     scene_ = &game->scene;
+    game_ = game;
     ke::GameObject* root = scene_->Find("Canvas");
     ke::RectTransform* rect = root ? ke::AsRect(root->transform()) : nullptr;
     if (!rect)
@@ -82,6 +83,11 @@ UIMgr::UIMgr(ke::AssetLoader& assets, Common::AudioMgr* audio) : assets_(assets)
     }
     InitUIType(main);
     usable_ = true;
+}
+
+UIMgr::~UIMgr()
+{
+    if (game_ && loadHook_) game_->RemoveHook(loadHook_);
 }
 
 void UIMgr::InitUIType(ke::Transform* main)
@@ -134,6 +140,71 @@ ke::GameObject* UIMgr::CreateUIByPath(std::string_view uiPath, bool onlyOne)
     UIBase* ui = HandleUI(obj);
     ui->UIPath = std::string(uiPath);
     return obj;
+}
+
+void UIMgr::CreateUIByPathAsync(std::string_view uiPath, std::function<void(ke::GameObject*)> act,
+                                bool onlyOne)
+{
+    CreateUIByPathAsyncEx(uiPath, std::move(act), onlyOne);
+}
+
+void UIMgr::CreateUIByPathAsyncEx(std::string_view uiPath, std::function<void(ke::GameObject*)> act,
+                                  bool onlyOne)
+{
+    if (!usable_)
+    {
+        ke::LogError(ke::Str("UIMgr: no UI root to open ", uiPath, " on"));
+        if (act) act(nullptr);
+        return;
+    }
+    UIBase* shown = nullptr;
+    if (JudgeCacheAndShow(uiPath, onlyOne, shown))
+    {
+        if (act) act(shown->gameObject());
+        return;
+    }
+    AddLoadAction(uiPath, std::move(act));
+    if (loadStateDic.contains(uiPath)) return; // the load under way serves this request too
+    loadStateDic[std::string(uiPath)] = true;
+    if (!loadHook_)
+    {
+        // Loads finish at the start of a frame. Headless runs wait for the read, so that a load always
+        // finishes in the frame after its request and every run stays the same.
+        ke::Game* game = game_;
+        loadHook_ =
+            game->AddHook(ke::Phase::Input, [this, game] { assets_.FinishAsyncLoads(game->headless()); });
+    }
+    assets_.LoadAsync<ke::Template>(uiPath, [this, path = std::string(uiPath)](
+                                                ke::AssetHandle<ke::Template> t) { OnAsyncLoaded(path, t); });
+}
+
+void UIMgr::AddLoadAction(std::string_view uiPath, std::function<void(ke::GameObject*)> act)
+{
+    if (!act) return;
+    auto it = loadActionDic.find(uiPath);
+    if (it == loadActionDic.end())
+        it = loadActionDic.emplace(std::string(uiPath), std::vector<std::function<void(ke::GameObject*)>>{})
+                 .first;
+    it->second.push_back(std::move(act));
+}
+
+void UIMgr::OnAsyncLoaded(const std::string& uiPath, const ke::AssetHandle<ke::Template>& tmpl)
+{
+    ke::GameObject* obj = tmpl ? ke::Instantiate(tmpl) : nullptr;
+    if (obj)
+    {
+        UIBase* ui = HandleUI(obj);
+        ui->UIPath = uiPath;
+    }
+    // A template that does not load still answers every request, with null, and a later request
+    // starts a new load.
+    loadStateDic.erase(uiPath);
+    auto it = loadActionDic.find(uiPath);
+    if (it == loadActionDic.end()) return;
+    std::vector<std::function<void(ke::GameObject*)>> acts = std::move(it->second);
+    loadActionDic.erase(it);
+    ke::Ref<ke::GameObject> ref(obj);
+    for (auto& act : acts) act(ref.Get());
 }
 
 bool UIMgr::JudgeCacheAndShow(std::string_view uiPath, bool onlyOne, UIBase*& ui)

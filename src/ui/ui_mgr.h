@@ -21,6 +21,10 @@ namespace ke
 {
 class AssetLoader;
 class Camera;
+class Game;
+class Template;
+template <class T>
+class AssetHandle;
 class Canvas;
 class GameObject;
 class RectTransform;
@@ -46,6 +50,7 @@ public:
     /// and stays unusable), applies the canvas scaler rule (a screen wider than 16:9 matches the
     /// height) and makes the layer containers under "Canvas/Main". Clicks sound through `audio`.
     explicit UIMgr(ke::AssetLoader& assets, Common::AudioMgr* audio = nullptr);
+    ~UIMgr();
     UIMgr(const UIMgr&) = delete;
     UIMgr& operator=(const UIMgr&) = delete;
 
@@ -68,6 +73,30 @@ public:
         ke::GameObject* go = CreateUIByPath(uiPath, onlyOne);
         return go ? dynamic_cast<T*>(ScreenOf(go)) : nullptr;
     }
+
+    /// As CreateUIByPath through an asynchronous load: the template is read on a worker and the screen
+    /// made on the main thread at the start of a later frame; `act` (may be null) then receives its
+    /// object, or null when the template does not load. An open or pooled screen is handed over at
+    /// once. Requests for a path whose load is under way wait for that load and share its screen.
+    void CreateUIByPathAsync(std::string_view uiPath, std::function<void(ke::GameObject*)> act, bool onlyOne);
+    /// The typed form: `act` receives the screen's component as a T (null when it is not one).
+    template <class T>
+    void CreateUIByPathAsync(std::string_view uiPath, std::function<void(T*)> act, bool onlyOne)
+    {
+        std::function<void(ke::GameObject*)> untyped;
+        if (act)
+            untyped = [act = std::move(act)](ke::GameObject* go) mutable
+            {
+                // Called once: the wrapper lets go of `act` as it calls it.
+                std::function<void(T*)> call = std::move(act);
+                call(go ? dynamic_cast<T*>(ScreenOf(go)) : nullptr);
+            };
+        CreateUIByPathAsyncEx(uiPath, std::move(untyped), onlyOne);
+    }
+    void CreateUIByPathAsyncEx(std::string_view uiPath, std::function<void(ke::GameObject*)> act,
+                               bool onlyOne);
+    /// Whether an asynchronous load of `uiPath` is under way.
+    bool IsLoading(std::string_view uiPath) const { return loadStateDic.contains(uiPath); }
 
     // [SECTION] Finding and closing
     /// The first open screen (in identifier order) whose path is `uiPath`; destroyed screens are
@@ -102,15 +131,24 @@ public:
     size_t PooledCount(std::string_view uiPath) const;
 
     int64_t m_nextGUID = 0; ///< the last identifier issued
+    /// The callbacks waiting for the asynchronous load of each path, in the order they were added.
+    std::map<std::string, std::vector<std::function<void(ke::GameObject*)>>, std::less<>> loadActionDic;
+    /// The paths whose asynchronous load is under way.
+    std::map<std::string, bool, std::less<>> loadStateDic;
 
 private:
     static UIBase* ScreenOf(ke::GameObject* go);
     /// An open screen (onlyOne) or a pooled one, shown again; false when there is none.
     bool JudgeCacheAndShow(std::string_view uiPath, bool onlyOne, UIBase*& ui);
     void InitUIType(ke::Transform* main);
+    void AddLoadAction(std::string_view uiPath, std::function<void(ke::GameObject*)> act);
+    /// The end of the asynchronous load of `uiPath` (on the main thread).
+    void OnAsyncLoaded(const std::string& uiPath, const ke::AssetHandle<ke::Template>& tmpl);
 
     ke::AssetLoader& assets_;
     ke::Scene* scene_ = nullptr;
+    ke::Game* game_ = nullptr;
+    int loadHook_ = 0; ///< the frame hook that finishes asynchronous loads
     ke::Ref<Common::AudioMgr> audio_;
     bool usable_ = false;
     std::map<UIType, ke::Ref<ke::Transform>> m_UIParentCache;

@@ -2,6 +2,9 @@
 // the hall, the interstitial after levels, the banner, and what reaches analytics.
 #include <httplib.h>
 
+#include <chrono>
+#include <thread>
+
 #include "data/stored.h"
 #include "data/stored_keys.h"
 #include "engine/assets/registry.h"
@@ -95,6 +98,19 @@ protected:
     {
         for (int i = 0; i < int(seconds * 60) && !done(); ++i) Run(1.0 / 60);
         return done();
+    }
+    /// Frames paced on the wall clock until the rules' download has ended (at most 10 real seconds):
+    /// the transfer takes real time however fast the frames run, and it must end before the game's
+    /// first loads one second in, as it does for a player.
+    bool RunUntilDownloaded()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (gm().ADCenter->webquest && std::chrono::steady_clock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Run(1.0 / 60);
+        }
+        return !gm().ADCenter->webquest;
     }
     ke::GameObject* FullScreen() { return net->fullScreen(); }
     void WatchAndClose()
@@ -309,7 +325,8 @@ TEST_F(GameAdsTest, ADownloadedRuleOneSetsTheInterstitialsRest)
                { res.set_content(R"({"ADInfo":[],"RuleInfo":[]})", "application/json"); });
     ASSERT_TRUE(server.Start());
     BootWith(server.base());
-    ASSERT_TRUE(RunFor([this] { return gm().ADCenter->m_cfg.has_value() && !gm().ADCenter->webquest; }, 5));
+    ASSERT_TRUE(RunUntilDownloaded());
+    ASSERT_TRUE(gm().ADCenter->m_cfg.has_value());
     EXPECT_FLOAT_EQ(gm().insADDur, 30);
     // The gap is now 31 s.
     Run(2);
@@ -346,7 +363,8 @@ TEST_F(GameAdsTest, TheRulesComeOverHttpsFromAServerOfTheTrustedAuthority)
     ASSERT_TRUE(server.Start());
     h.game().log.SetActiveMask(ZevBasic::XDebug::kADChannel);
     BootWith(server.base(), false, certs.caFile.string());
-    ASSERT_TRUE(RunFor([this] { return gm().ADCenter->m_cfg.has_value() && !gm().ADCenter->webquest; }, 5));
+    ASSERT_TRUE(RunUntilDownloaded());
+    ASSERT_TRUE(gm().ADCenter->m_cfg.has_value());
     EXPECT_FLOAT_EQ(gm().insADDur, 25);
     EXPECT_EQ(gm().ADCenter->GetRule(0), nullptr) << "the downloaded rules, not the packed ones";
 }
@@ -361,7 +379,7 @@ TEST_F(GameAdsTest, AServerNobodyVouchedForIsRefusedAndThePackedRulesServe)
     ASSERT_TRUE(server.Start());
     h.game().log.SetActiveMask(ZevBasic::XDebug::kADChannel);
     BootWith(server.base()); // the system's authorities: not the test one
-    ASSERT_TRUE(RunFor([this] { return !gm().ADCenter->webquest; }, 5));
+    ASSERT_TRUE(RunUntilDownloaded());
     EXPECT_TRUE(h.log().Contains("ADCenter download " + server.base()));
     Run(2);
     EXPECT_NE(gm().ADCenter->GetRule(0), nullptr) << "the packed copy on the first load";

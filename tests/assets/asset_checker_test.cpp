@@ -12,6 +12,9 @@
 #include "data/stored_keys.h"
 #include "engine/assets/asset_loader.h"
 #include "engine/assets/fields.h"
+#include "engine/assets/template.h"
+#include "engine/render/sprite.h"
+#include "main/register_types.h"
 #include "support/harness.h"
 
 using namespace kest;
@@ -149,6 +152,29 @@ TEST_F(AssetChecker, ResourcePathsExistOrArePending)
         else if (!Exists(r.path) && !IsPending(r.path) && !defaults.count(r.path))
             faults.push_back(r.where + ": missing " + r.path +
                              " (add it, or list it in assets/pending.json)");
+    }
+    EXPECT_TRUE(faults.empty()) << JoinLines(faults);
+}
+
+// What the wardrobe, the shop and the hero put on is never pending: every skin, weapon and effect row
+// names a template and pictures that load (a template loads its sprites with it).
+TEST_F(AssetChecker, WardrobeRowsLoad)
+{
+    ASSERT_TRUE(tablesLoaded) << loadError;
+    kest::RegisterAllTypes();
+    std::vector<std::string> faults;
+    for (const ResourceRef& r : WardrobeRefs(tables))
+    {
+        std::string why;
+        if (r.path.empty())
+            why = "no resource path";
+        else if (r.path.ends_with(".prefab"))
+            loader->TryLoad<ke::Template>(r.path, why);
+        else if (r.path.ends_with(".sprite"))
+            loader->TryLoad<ke::Sprite>(r.path, why);
+        else
+            why = r.path + " is neither a template (.prefab) nor a sprite";
+        if (!why.empty()) faults.push_back(r.where + ": " + why);
     }
     EXPECT_TRUE(faults.empty()) << JoinLines(faults);
 }

@@ -232,9 +232,14 @@ TEST(BotReport, ARoadListsTheStatesOfEachLevelAndWhereItArrived)
     road.reachedNext = true;
     road.nextStates = {S::Loading, S::Play};
     road.states = {S::Hall, S::Loading, S::Play, S::OverLoading, S::Over, S::Loading, S::Play};
+    road.screens = {"UIWeaponSolder"};
+    road.gold = 30;
+    road.unlocked = {"Skin_00", "Weapon_00"};
     EXPECT_EQ(kbot::RoadLines(road), "level 2: loaded, the hero can be aimed\n"
                                      "  states: Loading → Play\n"
-                                     "states: Hall → Loading → Play → OverLoading → Over → Loading → Play");
+                                     "states: Hall → Loading → Play → OverLoading → Over → Loading → Play\n"
+                                     "screens: UIWeaponSolder\n"
+                                     "gold: 30\nowned: Skin_00, Weapon_00");
     kbot::BotCommandLine cl;
     nlohmann::json j = nlohmann::json::parse(kbot::ReportJson(cl, road.levels, 1, &road));
     EXPECT_EQ(j["levels"][0]["states"],
@@ -242,6 +247,9 @@ TEST(BotReport, ARoadListsTheStatesOfEachLevelAndWhereItArrived)
     EXPECT_EQ(j["next"]["level"], 2);
     EXPECT_EQ(j["next"]["reached"], true);
     EXPECT_EQ(j["states"].size(), 7u);
+    EXPECT_EQ(j["screens"], std::vector<std::string>{"UIWeaponSolder"});
+    EXPECT_EQ(j["gold"], 30);
+    EXPECT_EQ(j["unlocked"], (std::vector<std::string>{"Skin_00", "Weapon_00"}));
 
     road.loaded = 1; // past the end of a table of one level
     EXPECT_EQ(kbot::RoadLines(road).substr(0, 71),

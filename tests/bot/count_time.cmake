@@ -11,7 +11,7 @@ foreach(i RANGE ${last})
 endforeach()
 set(ENV{KEST_ASSETS} ${ASSETS})
 foreach(seed 1 2 3)
-  execute_process(COMMAND ${BOT} --mode main --levels 1-${rows} --seed ${seed} --jobs 3 --json
+  execute_process(COMMAND ${BOT} --mode main --levels 1-${rows} --seed ${seed} --jobs 3 --max-seconds 300 --json
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "kest-bot did not win every level with seed ${seed} (exit ${rc})\n${out}${err}")

@@ -209,8 +209,13 @@ TEST_P(ObjectLevelTest, WinsThroughTheObjectAsPlanned)
 {
     const ObjectCase& c = GetParam();
     kbot::Evaluator ev(2);
-    kbot::LevelReport r = kbot::RunLevel(c.level, ev, FixtureRun());
+    kbot::RunOptions o = FixtureRun();
+    o.screenshotDir = ::testing::TempDir() + "/kest_bot_shots_" + std::to_string(::getpid());
+    kbot::LevelReport r = kbot::RunLevel(c.level, ev, o);
     ASSERT_EQ(r.verdict, kbot::Verdict::Won) << r.why;
+    // The picture of the decisive moment is there even when the over screen came at once.
+    EXPECT_TRUE(std::filesystem::is_regular_file(r.screenshot)) << "'" << r.screenshot << "'";
+    std::filesystem::remove_all(o.screenshotDir);
     EXPECT_TRUE(r.plan.found);
     EXPECT_FALSE(r.plan.firstGuessWon);
     EXPECT_GE(r.plan.outcome.setOff, 1) << "the object did the work";

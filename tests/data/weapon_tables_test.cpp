@@ -63,7 +63,8 @@ TEST_F(WeaponTables, OfferIsTheCheapestUnownedWeaponOfTheMode)
     EXPECT_EQ(weapons.GetWeaponSolderShow(GameMode::Main)->key, "S_sword2");
 
     EXPECT_EQ(weapons.GetWeaponSolderShow(GameMode::FBmode)->key, "S_dart");
-    EXPECT_EQ(weapons.GetWeaponSolderShow(GameMode::YWDmode)->key, "S_dart"); // only ownership filters there
+    // The offer goes to the main hand, so the knife mode is offered main-hand weapons as the main mode is.
+    EXPECT_EQ(weapons.GetWeaponSolderShow(GameMode::YWDmode)->key, "S_sword2");
 }
 
 TEST_F(WeaponTables, EqualPricesKeepTableOrder)

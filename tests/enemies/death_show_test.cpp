@@ -1,5 +1,7 @@
 // The death shows: one per equipped weapon effect for the hero's kills, and the hazard kills with the
 // ragdoll.
+#include <functional>
+
 #include "enemies/role_shader_anim.h"
 #include "enemy_fixture.h"
 #include "engine/core/game_object.h"
@@ -198,6 +200,46 @@ TEST_F(DeathShow, OtherModesEffectsOnlyHideTheSkin)
     EXPECT_FALSE(e->skinRenderer->activeSelf());
     EXPECT_FALSE(Shown(e->spriteRenderer));
     EXPECT_EQ(Named(level(), "xue(Clone)"), 0);
+}
+
+// The dart and knife modes' effects hide the enemy as the others do, then show how it vanished where it
+// stood (the show does not follow the enemy object), and leave nothing solid there.
+TEST_F(DeathShow, DartAndKnifeEffectsShowTheEnemyVanishing)
+{
+    struct Case
+    {
+        int effect;
+        const char* show;
+        const char* after; ///< what the enemy's stand-in has done 1.2 s on
+        std::function<bool(ke::Transform* body, ke::Vec3 start)> done;
+    } cases[] = {
+        {int(WeaponEffect::Wind), "Effect_Enemy_wind(Clone)", "blown up and away",
+         [](ke::Transform* b, ke::Vec3 start) { return b->position().y > start.y + 2; }},
+        {int(WeaponEffect::Degenerator), "Effect_Enemy_degenerator(Clone)", "shrunk to nothing",
+         [](ke::Transform* b, ke::Vec3) { return b->localScale().x < 0.05f; }},
+        {int(WeaponEffect::MegaFire), "Effect_Enemy_megafire(Clone)", "sunk into the fire",
+         [](ke::Transform* b, ke::Vec3) { return b->localScale().y < 0.3f; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.show);
+        KestEnemy* e = Kill(c.effect);
+        EXPECT_FALSE(e->skinRenderer->activeSelf());
+        EXPECT_FALSE(Shown(e->spriteRenderer));
+        EXPECT_EQ(Named(level(), "xue(Clone)"), 0);
+        EXPECT_TRUE(e->m_collider2D->isTrigger()) << "nothing solid is left";
+        ASSERT_EQ(Named(level(), c.show), 1) << "beside the enemy, not under it";
+        ke::Transform* show = level()->Find(c.show);
+        ASSERT_NE(show, nullptr);
+        EXPECT_NEAR(show->position().x, e->transform()->position().x, 1e-3f);
+        ke::Transform* body = show->Find("Body");
+        ASSERT_NE(body, nullptr);
+        const ke::Vec3 start = body->position();
+        Run(1.2);
+        EXPECT_TRUE(c.done(body, start)) << c.after;
+        Run(1.9);
+        EXPECT_EQ(Named(level(), c.show), 0) << "a show lasts 3 s";
+    }
 }
 
 TEST_F(DeathShow, HazardKillThrowsTheRagdollOutOfTheEnemy)

@@ -25,9 +25,10 @@ struct Moment
     const char* name;
 };
 
-constexpr Moment kMoments[] = {{0, 0.15, "blood"},   {1, 0.8, "fire"},  {2, 0.72, "ice"},
-                               {3, 0.25, "thunder"}, {4, 1.3, "stone"}, {5, 0.15, "bone"},
-                               {6, 0.3, "soul"},     {7, 0.6, "light"}, {8, 0.9, "poison"}};
+constexpr Moment kMoments[] = {{0, 0.15, "blood"},   {1, 0.8, "fire"},         {2, 0.72, "ice"},
+                               {3, 0.25, "thunder"}, {4, 1.3, "stone"},        {5, 0.15, "bone"},
+                               {6, 0.3, "soul"},     {7, 0.6, "light"},        {8, 0.9, "poison"},
+                               {9, 0.5, "wind"},     {10, 0.4, "degenerator"}, {11, 0.4, "megafire"}};
 
 /// Pixels sampled on a grid around where the enemy stood.
 using Samples = std::vector<ke::Rgba8>;

@@ -54,6 +54,13 @@ TEST(CommandLine, ScreenshotAndDumpOptions)
     EXPECT_DOUBLE_EQ(cl.capture.everySeconds, 0.5);
     EXPECT_EQ(cl.capture.everyDir, "shots");
     EXPECT_EQ(cl.capture.dumpPath, "draw.json");
+    EXPECT_EQ(cl.capture.width, 540); // the default size
+    kest::CommandLine sized;
+    ASSERT_TRUE(kest::ParseCommandLine({"--screenshot-size", "1080x1920"}, sized, err)) << err;
+    EXPECT_EQ(sized.capture.width, 1080);
+    EXPECT_EQ(sized.capture.height, 1920);
+    EXPECT_EQ(sized.app.screenshotWidth, 1080);
+    EXPECT_EQ(sized.app.screenshotHeight, 1920);
 
     const std::vector<std::vector<std::string>> bad = {
         {"--screenshot"},
@@ -62,6 +69,13 @@ TEST(CommandLine, ScreenshotAndDumpOptions)
         {"--screenshot-every", "x", "dir"},
         {"--screenshot-every=1"},
         {"--dump-draw", ""},
+        {"--screenshot-size", "1080"},
+        {"--screenshot-size", "x1920"},
+        {"--screenshot-size", "1080x"},
+        {"--screenshot-size", "15x960"},
+        {"--screenshot-size", "540x4097"},
+        {"--screenshot-size", "1080x1920x2"},
+        {"--screenshot-size", "-540x960"},
     };
     for (auto& args : bad)
     {

@@ -56,7 +56,7 @@ TEST_F(TaskMgrTest, PlacedEnemiesBecomeStandardOnesAtTheirPlacesAndFacings)
     }
     EXPECT_EQ(mgr()->GetComponentsInChildren<kest::KestEnemy>().size(), 3u) << "the placed ones are gone";
     EXPECT_EQ(hud()->countSlider->transform()->Find("Text")->gameObject()->GetComponent<ke::Text>()->text,
-              "0/30");
+              "0/16");
 }
 
 TEST_F(TaskMgrTest, TheChaptersArtDressesTheEnemiesAndNoChapterKeepsTheTemplatesArt)
@@ -106,14 +106,14 @@ TEST_F(TaskMgrTest, KillsMoveTheBarOnlyOnALevelNotYetCounted)
     { return hud()->countSlider->transform()->Find("Text")->gameObject()->GetComponent<ke::Text>()->text; };
     mgr()->kestEnemiList.at(0)->OnDead(true, kest::DieType::None, 0, 0);
     EXPECT_EQ(mgr()->killNumInThisLevel, 1);
-    EXPECT_EQ(bar(), "1/30");
+    EXPECT_EQ(bar(), "1/16");
 
     table().taskStructs[0].SetIsEnemyCounted(true);
     gm().ResetGame();
     StartAndPlay(1);
     mgr()->kestEnemiList.at(0)->OnDead(true, kest::DieType::None, 0, 0);
     EXPECT_EQ(mgr()->killNumInThisLevel, 0);
-    EXPECT_EQ(bar(), "0/30");
+    EXPECT_EQ(bar(), "0/16");
 }
 
 TEST_F(TaskMgrTest, ACorpseIsRemovedThreeSecondsAfterItsDeath)

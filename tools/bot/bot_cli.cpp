@@ -239,7 +239,12 @@ std::string RoadLines(const RoadReport& road)
     else
         s += "not reached" + (road.why.empty() ? "" : " (" + road.why + ")");
     if (!road.nextStates.empty()) s += "\n  states: " + StatesText(road.nextStates);
-    return s + "\nstates: " + StatesText(road.states);
+    std::string screens;
+    for (const std::string& sc : road.screens) screens += (screens.empty() ? "" : ", ") + sc;
+    std::string unlocked;
+    for (const std::string& u : road.unlocked) unlocked += (unlocked.empty() ? "" : ", ") + u;
+    return s + "\nstates: " + StatesText(road.states) + "\nscreens: " + (screens.empty() ? "none" : screens) +
+           "\ngold: " + std::to_string(road.gold) + "\nowned: " + unlocked;
 }
 
 std::string ReportJson(const BotCommandLine& cl, const std::vector<LevelReport>& reports, double wallSeconds,
@@ -314,6 +319,9 @@ std::string ReportJson(const BotCommandLine& cl, const std::vector<LevelReport>&
         out["throughUi"] = true;
         out["next"] = next;
         out["states"] = names(road->states);
+        out["screens"] = road->screens;
+        out["gold"] = road->gold;
+        out["unlocked"] = road->unlocked;
         if (!road->record.empty()) out["record"] = road->record;
     }
     return out.dump(2) + "\n";

@@ -105,6 +105,8 @@ public:
 
     /// Messages logged as errors by the game (bad assets and the like), for the report.
     const std::vector<std::string>& errors() const { return errors_; }
+    /// The reward screens the policy answered, in order (bot_screens.h).
+    std::vector<std::string> screensPassed;
 
 private:
     void Frame();

@@ -18,6 +18,7 @@
 #include "ui/screens/ui_over.h"
 
 #include "bot_events.h"
+#include "bot_screens.h"
 
 namespace kbot
 {
@@ -30,7 +31,14 @@ namespace
 
 constexpr int kBootFrames = 120;  ///< from the boot until the hall is open
 constexpr int kPressFrames = 600; ///< for a button to become pressable
-constexpr int kLeaveFrames = 600; ///< from the continue until the level goes down
+constexpr int kRoomFrames = 3600; ///< from the continue until the next level loads, through a room
+
+/// Between a won level's continue and the next level's loading.
+bool Leaving(GameStatus s)
+{
+    return s == GameStatus::OverLoading || s == GameStatus::Reward || s == GameStatus::RewardWeapon ||
+           s == GameStatus::RewardOver;
+}
 
 template <class T>
 T* OpenScreen(BotGame& game, const char* path)
@@ -216,13 +224,24 @@ bool Walk(BotGame& game, Evaluator& evaluator, const RunOptions& options, RoadRe
                 game, "over screen's continue button", [&game] { return OverContinueButton(game); },
                 kPressFrames, why))
             return Stop(road, i, Verdict::Failed, why);
-        // The hero walks out; then the level goes down and the next one loads.
-        for (int f = 0; f < kLeaveFrames && game.status() == GameStatus::OverLoading; ++f) game.Wait(1);
-        if (game.status() == GameStatus::OverLoading)
-            return Stop(road, i, Verdict::Stuck, "the level did not end within 10 s of the continue");
-        // The level's states end with its Over; the next level's begin with its Loading.
+        // The hero walks out, through a reward room when one follows; then the level goes down and the
+        // next one loads.
+        for (int f = 0; f < kRoomFrames && Leaving(game.status()); ++f)
+        {
+            bool pressed = false;
+            if (!AnswerRewardScreen(game, pressed, why)) return Stop(road, i, Verdict::Failed, why);
+            if (!pressed) game.Wait(1);
+        }
+        if (Leaving(game.status()))
+            return Stop(road, i, Verdict::Stuck,
+                        std::string("the level did not end within 60 s of the continue (in ") +
+                            kest::GameStatusName(game.status()) + ")");
+        // The level's states end with its Over (or its room's RewardOver); the next level's begin with
+        // its Loading.
         size_t end = game.states().size();
-        while (end > mark && game.states()[end - 1].status != GameStatus::Over) --end;
+        while (end > mark && game.states()[end - 1].status != GameStatus::Over &&
+               game.states()[end - 1].status != GameStatus::RewardOver)
+            --end;
         if (end == mark) end = game.states().size();
         r.states = StatesSince(game, mark);
         r.states.resize(end - mark);
@@ -257,6 +276,18 @@ RoadReport RunRoad(const std::vector<int>& levels, Evaluator& evaluator, const R
         return Stop(road, 0, Verdict::Failed, "the game never reached its hall"), road;
     Walk(game, evaluator, options, road);
     road.states = StatesSince(game, 0);
+    road.screens = game.screensPassed;
+    if (kest::GameMain* gm = game.gm())
+    {
+        const kest::GameTables& t = gm->tables;
+        road.gold = t.userCfg.Gold();
+        for (const auto& r : t.skinCfg.SkinStructs)
+            if (r.isUnLock()) road.unlocked.push_back(r.key);
+        for (const auto& r : t.weaponCfg.SkinStructs)
+            if (r.isUnLock()) road.unlocked.push_back(r.key);
+        for (const auto& r : t.weaponEffectCfg.SkinStructs)
+            if (r.isUnLock()) road.unlocked.push_back(r.key);
+    }
 
     if (road.reachedNext && !options.recordDir.empty())
     {

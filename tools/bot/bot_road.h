@@ -23,6 +23,9 @@ struct RoadReport
     std::vector<kest::GameStatus> nextStates; ///< states from the last continue until the road ended
     std::vector<kest::GameStatus> states;     ///< every state passed, from the boot
     std::string record;                       ///< the script of the whole road, when recorded
+    std::vector<std::string> screens;         ///< the reward screens answered, in order
+    int gold = 0;                             ///< the gold at the end
+    std::vector<std::string> unlocked;        ///< skins, weapons and effects owned at the end, by key
 };
 
 /// Whether `levels` can be played from the hall of a fresh profile: 1, 2, … N in order. The reason

@@ -19,6 +19,7 @@
 #include "ui/screens/ui_over.h"
 
 #include "bot_events.h"
+#include "bot_screens.h"
 
 namespace kbot
 {
@@ -111,26 +112,44 @@ void PlayShot(BotGame& game, const LevelStart& start, const Shot& shot, const Ru
     int64_t lastChange = game.frame();
     kest::UIOver* over = nullptr;
     const std::string levelText = "LEVEL " + std::to_string(start.level);
+    auto screenshot = [&]
+    {
+        if (options.screenshotDir.empty() || !r.screenshot.empty()) return;
+        r.screenshot = LevelFile(options.screenshotDir, start.level, "png");
+        std::error_code ec;
+        fs::create_directories(options.screenshotDir, ec);
+        if (!game.Screenshot(r.screenshot, why))
+        {
+            r.screenshot.clear();
+            r.outputFailed = true;
+            r.why = why;
+        }
+    };
     for (;;)
     {
         if (decided < 0 && watch.Decided()) decided = game.frame();
-        if (decided >= 0 && !options.screenshotDir.empty() && r.screenshot.empty() &&
-            game.frame() >= decided + 6)
+        // A few frames after the decision: the slowed finishing blow, or her fall.
+        if (decided >= 0 && game.frame() >= decided + 6) screenshot();
+        // The effect trial comes before the over screen: it is answered as a player would.
+        if (game.status() == kest::GameStatus::OverLoading)
         {
-            // A few frames after the decision: the slowed finishing blow, or her fall.
-            r.screenshot = LevelFile(options.screenshotDir, start.level, "png");
-            std::error_code ec;
-            fs::create_directories(options.screenshotDir, ec);
-            if (!game.Screenshot(r.screenshot, why))
+            bool pressed = false;
+            if (!AnswerRewardScreen(game, pressed, why))
             {
-                r.screenshot.clear();
-                r.outputFailed = true;
+                r.verdict = Verdict::Failed;
                 r.why = why;
+                return;
             }
+            if (pressed) lastChange = game.frame();
         }
-        // The over screen gives the verdict once it has started and shows its level.
+        // The over screen gives the verdict once it has started and shows its level; a level whose
+        // screen comes sooner than those few frames is shown as it ends.
         over = game.status() == kest::GameStatus::OverLoading ? OverScreen(game) : nullptr;
-        if (over && over->started() && over->levelTex && over->levelTex->text == levelText) break;
+        if (over && over->started() && over->levelTex && over->levelTex->text == levelText)
+        {
+            screenshot();
+            break;
+        }
         Signature now = SignatureOf(game);
         if (now != last)
         {

@@ -23,6 +23,8 @@
 #include "level/game_logic.h"
 #include "tasks/kest_task_mgr.h"
 
+#include "bot_screens.h"
+
 namespace kbot
 {
 
@@ -168,6 +170,9 @@ StartResult AwaitAim(BotGame& game, int level, const Limits& limits, LevelStart&
     {
         if (game.status() == kest::GameStatus::Hall || game.status() == kest::GameStatus::OverLoading)
             return why = "the level ended before it could be played", StartResult::Failed;
+        bool pressed = false;
+        if (!AnswerRewardScreen(game, pressed, why)) return StartResult::Failed;
+        if (pressed) continue; // the level-start offer, answered
         if (game.CanAim())
         {
             const int loaded = game.gm()->tables.taskCfg.CurrentTaskIndex() + 1;

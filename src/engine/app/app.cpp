@@ -104,6 +104,7 @@ int App::Run()
         if (!Script::Load(options_.script, s, error, game_->FindService<ScriptCommands>()))
             return std::fprintf(stderr, "kest: %s\n", error.c_str()), 2;
         script_ = std::make_unique<ScriptRunner>(*game_, std::move(s));
+        script_->SetScreenshotSize(options_.screenshotWidth, options_.screenshotHeight);
     }
     if (backend_) backend_->Start(*game_);
     for (int64_t frame = 0; !quit_ && (limit < 0 || frame < limit); ++frame)

@@ -28,6 +28,7 @@ struct AppOptions
     bool memoryStore = false; ///< keep saved data in memory only
     uint32_t logMask = 0;     ///< the game logger's active channel mask
     std::string script;       ///< --script: a file of scripted steps (see script.h); the run ends with it
+    int screenshotWidth = 540, screenshotHeight = 960; ///< the script's screenshots, in pixels
 };
 
 /// Where frames are shown and platform events come from. The headless backend shows nothing.

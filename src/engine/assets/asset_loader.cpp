@@ -1,5 +1,6 @@
 #include "engine/assets/asset_loader.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
@@ -105,12 +106,25 @@ bool AssetLoader::Exists(std::string_view resourcePath) const
 
 std::optional<std::string> AssetLoader::ReadText(std::string_view resourcePath, std::string* error) const
 {
+    if (auto it = prefetched_.find(resourcePath); it != prefetched_.end()) return it->second;
+    return ReadFileText(resourcePath, error);
+}
+
+std::optional<std::string> AssetLoader::ReadFileText(std::string_view resourcePath, std::string* error) const
+{
     auto p = Resolve(resourcePath, error);
     if (!p) return std::nullopt;
-    std::ifstream in(*p, std::ios::binary);
+    return ReadResolved(*p, resourcePath, error);
+}
+
+std::optional<std::string> AssetLoader::ReadResolved(const fs::path& file, std::string_view resourcePath,
+                                                     std::string* error)
+{
+    std::ifstream in(file, std::ios::binary);
     if (!in)
     {
-        if (error) *error = Str(p->string(), ": missing or unreadable (resource path '", resourcePath, "')");
+        if (error)
+            *error = Str(file.string(), ": missing or unreadable (resource path '", resourcePath, "')");
         return std::nullopt;
     }
     std::ostringstream s;
@@ -169,6 +183,44 @@ AssetLoader::Loaded AssetLoader::LoadRaw(std::type_index type, std::string_view 
     cache_[key] = p;
     if (pool_) pool_->held_[key] = p;
     return p;
+}
+
+// [SECTION] Asynchronous loads
+
+void AssetLoader::StartAsync(std::string_view resourcePath, std::function<void(FileRead&)> finish)
+{
+    std::string path(resourcePath);
+    // Resolved here: resolving fills a cache that only this thread may touch.
+    std::string resolveError;
+    std::optional<fs::path> file = Resolve(path, &resolveError);
+    auto read = std::async(std::launch::async,
+                           [path, file, resolveError]
+                           {
+                               FileRead r;
+                               if (file)
+                                   r.text = ReadResolved(*file, path, &r.error);
+                               else
+                                   r.error = resolveError;
+                               return r;
+                           });
+    async_.push_back({std::move(path), std::move(read), std::move(finish)});
+}
+
+size_t AssetLoader::FinishAsyncLoads(bool wait)
+{
+    size_t finished = 0;
+    // Only the loads started before this call: a `done` that starts another leaves it to the next.
+    for (size_t n = async_.size(); n > 0; --n)
+    {
+        AsyncLoad& front = async_.front();
+        if (!wait && front.read.wait_for(std::chrono::seconds(0)) != std::future_status::ready) break;
+        FileRead read = front.read.get();
+        std::function<void(FileRead&)> finish = std::move(front.finish);
+        async_.pop_front();
+        finish(read);
+        ++finished;
+    }
+    return finished;
 }
 
 size_t AssetLoader::CachedCount() const

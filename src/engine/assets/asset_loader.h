@@ -2,8 +2,10 @@
 // the assets generated at build time) and caches loaded assets behind reference-counted handles.
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -106,6 +108,19 @@ public:
     template <class T>
     AssetHandle<T> TryLoad(std::string_view resourcePath, std::string& error);
 
+    /// Starts loading the asset of type T at `resourcePath`: its file is read on a worker thread and
+    /// the asset is made from that text on the thread that calls FinishAsyncLoads, which hands it to
+    /// `done` (an empty handle, with the error logged, when the load fails). An asset the cache
+    /// holds by then is handed over without being made again.
+    template <class T>
+    void LoadAsync(std::string_view resourcePath, std::function<void(AssetHandle<T>)> done);
+    /// Finishes the asynchronous loads in the order they were started, stopping at the first whose
+    /// read is still under way; with `wait` it waits for the reads of every load started before the
+    /// call. Loads that a `done` starts wait for the next call. Returns how many finished.
+    size_t FinishAsyncLoads(bool wait);
+    /// Asynchronous loads started and not finished yet.
+    size_t PendingAsyncLoads() const { return async_.size(); }
+
     /// Number of assets alive in the cache.
     size_t CachedCount() const;
     /// Takes assets from `pool` and adds the ones loaded from now on (see AssetPool).
@@ -120,6 +135,23 @@ private:
     void ReadCompanions();
     /// The resource paths of the files below `folder` ("Assets/.../Audio/") of a known kind, sorted.
     std::vector<std::string> FilesBelow(const std::string& folder) const;
+    std::optional<std::string> ReadFileText(std::string_view resourcePath, std::string* error) const;
+    /// The text of `file` (resolved already); touches nothing of the loader, so a worker may call it.
+    static std::optional<std::string> ReadResolved(const std::filesystem::path& file,
+                                                   std::string_view resourcePath, std::string* error);
+
+    struct FileRead
+    {
+        std::optional<std::string> text;
+        std::string error;
+    };
+    struct AsyncLoad
+    {
+        std::string path;
+        std::future<FileRead> read;
+        std::function<void(FileRead&)> finish;
+    };
+    void StartAsync(std::string_view resourcePath, std::function<void(FileRead&)> finish);
 
     std::vector<std::filesystem::path> roots_;
     // Resource paths resolved to files that exist: resolving follows every link on the way.
@@ -129,6 +161,10 @@ private:
     std::map<std::pair<std::type_index, std::string>, std::weak_ptr<const void>> cache_;
     std::vector<std::string> loading_; // paths being loaded, to refuse an asset that includes itself
     std::shared_ptr<AssetPool> pool_;
+    /// Texts read by a worker, which ReadText serves while their asset is made.
+    std::map<std::string, std::string, std::less<>> prefetched_;
+    /// Last, so that it goes first: its futures wait for their reads while the roots still exist.
+    std::deque<AsyncLoad> async_;
 };
 
 // [SECTION] Template bodies
@@ -155,6 +191,25 @@ AssetHandle<T> AssetLoader::Load(std::string_view resourcePath)
     AssetHandle<T> h = TryLoad<T>(resourcePath, error);
     if (!h && !error.empty()) LogAssetError(error);
     return h;
+}
+
+template <class T>
+void AssetLoader::LoadAsync(std::string_view resourcePath, std::function<void(AssetHandle<T>)> done)
+{
+    StartAsync(resourcePath,
+               [this, path = std::string(resourcePath), done = std::move(done)](FileRead& read)
+               {
+                   AssetHandle<T> h;
+                   std::string error = read.error;
+                   if (read.text)
+                   {
+                       prefetched_[path] = std::move(*read.text);
+                       h = TryLoad<T>(path, error);
+                       prefetched_.erase(path);
+                   }
+                   if (!h && !error.empty()) LogAssetError(error);
+                   if (done) done(h);
+               });
 }
 
 } // namespace ke

@@ -425,7 +425,9 @@ void AddShape(const ShapeDef& s, bool antialias, SpriteMesh& mesh)
                            CircleSegments(std::max(s.size.x, s.size.y) * 0.5f, s.segments));
         break;
     case ShapeType::Box:
+        // Corners that meet (a radius of half the side) leave repeated points.
         loop = BoxLoop(s.center, s.size, s.cornerRadius, s.rotation);
+        RemoveDuplicates(loop, true);
         break;
     default:
         loop = s.points;
@@ -451,14 +453,20 @@ void AddShape(const ShapeDef& s, bool antialias, SpriteMesh& mesh)
     }
     std::vector<Vec2> m = Miters(loop);
     float half = s.strokeWidth * 0.5f;
-    bool opaque = s.stroke.a >= 0.999f && (!fill || (s.fill.a >= 0.999f && top.a >= 0.999f));
+    // An outline alone is a ring; the underlay would fill the shape in the outline's colour.
+    bool opaque = fill && s.stroke.a >= 0.999f && s.fill.a >= 0.999f && top.a >= 0.999f;
     if (convex && opaque)
     {
+        // The fill shrunk by half the stroke over the grown shape; when shrinking turns a short edge
+        // round (small rounded corners), the fill and a ring below draw it instead.
         Loop inner = Offset(loop, m, -half);
-        b.Fill(Offset(loop, m, half), s.stroke, s.stroke, false, true, true);
-        if (fill && SameEdges(loop, inner)) b.Fill(inner, s.fill, top, gradient, true, false);
-        b.EndShape();
-        return;
+        if (SameEdges(loop, inner))
+        {
+            b.Fill(Offset(loop, m, half), s.stroke, s.stroke, false, true, true);
+            b.Fill(inner, s.fill, top, gradient, true, false);
+            b.EndShape();
+            return;
+        }
     }
     if (fill) b.Fill(loop, s.fill, top, gradient, convex, false);
     b.Ring(loop, m, half, s.stroke, true);

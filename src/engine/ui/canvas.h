@@ -8,8 +8,10 @@
 //
 // Draw order: canvases draw in ascending sortingOrder (a camera's canvases right after that camera's
 // world renderers, overlay canvases after every camera); inside one, elements draw in hierarchy order
-// (later siblings on top). A nested canvas with overrideSorting draws as its own layer with its own
-// sortingOrder; without it, it is part of its parent canvas. Raycasts see the same order from the top.
+// (later siblings on top); a world object under a UI rect (a model on a stage) draws all the renderers
+// below it at its place, sorted as a camera sorts them. A nested canvas with overrideSorting draws as its own
+// layer with its own sortingOrder; without it, it is part of its parent canvas. Raycasts see the same order
+// from the top.
 #pragma once
 
 #include "engine/core/component.h"

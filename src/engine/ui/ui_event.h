@@ -27,15 +27,24 @@ public:
     void RemoveAllListeners() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
 
-    /// Calls every callback; callbacks may add or remove listeners (the call sees the list as it was).
+    /// Calls the callbacks listening when the call starts, in order. Callbacks may add or remove
+    /// listeners: one added during the call is not called by it, one removed before its turn is not
+    /// called either.
     void Invoke(Args... args) const
     {
         auto copy = listeners_;
         for (auto& [token, fn] : copy)
-            if (fn) fn(args...);
+            if (fn && Listening(token)) fn(args...);
     }
 
 private:
+    bool Listening(int token) const
+    {
+        for (auto& l : listeners_)
+            if (l.first == token) return true;
+        return false;
+    }
+
     std::vector<std::pair<int, Fn>> listeners_;
     int next_ = 1;
 };

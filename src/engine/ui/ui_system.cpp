@@ -266,7 +266,11 @@ void UiSystem::CollectLayer(Canvas* layer, std::vector<UiItem>& out) const
                 out[i].held = held;
                 out[i].toScreen = xf;
             }
-            if (hasRenderer) out.push_back({nullptr, t, layer, xf, clip, clipped, alpha, blocks, held});
+            // A world object hung under a UI rect (a hero model on a stage) draws its whole subtree
+            // at once, sorted as a camera sorts it; parts under it then find themselves drawn.
+            const bool worldRoot = !AsRect(t) && t->parent() && AsRect(t->parent());
+            if (hasRenderer || worldRoot)
+                out.push_back({nullptr, t, layer, xf, clip, clipped, alpha, blocks, held});
             if (mask)
             {
                 Rect r = xf.ApplyRect(AsRect(t) ? AsRect(t)->rect() : Rect{});

@@ -14,6 +14,7 @@
 #include "framework/event_dispatch.h"
 #include "framework/mono_behavier_ex.h"
 #include "hero/kest_player.h"
+#include "interfaces/flow_screens.h"
 #include "interfaces/i_game_main.h"
 #include "level/game_logic.h"
 #include "tasks/kest_task_mgr.h"
@@ -190,9 +191,16 @@ void UIHall::CheckWeaponSolder()
 
 void UIHall::ShowWeaponSolder()
 {
-    if (!gm_->tables.weaponCfg.GetWeaponSolderShow(GameMode::Main)) return;
-    // The offer screen fills itself from the table when it opens.
-    gm_->CreateUIByPath(hud_paths::UIWeaponSolder);
+    WeaponCfg::SkinGoldSkinIndex* item = gm_->tables.weaponCfg.GetWeaponSolderShow(GameMode::Main);
+    if (!item) return;
+    ZevBasic::UI::UIBase* screen = gm_->CreateUIByPath<ZevBasic::UI::UIBase>(hud_paths::UIWeaponSolder);
+    if (auto* offer = dynamic_cast<IWeaponSolder*>(screen))
+        offer->Init(item, gameObject());
+    else if (screen)
+    {
+        ke::LogError(ke::Str(hud_paths::UIWeaponSolder, ": the screen is no weapon offer; it is closed"));
+        screen->Close();
+    }
 }
 
 // [SECTION] Counters

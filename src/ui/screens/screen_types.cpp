@@ -11,9 +11,15 @@
 #include "ui/screens/ui_guid.h"
 #include "ui/screens/ui_hall_real.h"
 #include "ui/screens/ui_over.h"
+#include "ui/screens/ui_reward.h"
+#include "ui/screens/ui_show_reward.h"
 #include "ui/screens/ui_simple_msg.h"
+#include "ui/screens/ui_skin.h"
 #include "ui/screens/ui_task.h"
 #include "ui/screens/ui_transition_effet.h"
+#include "ui/screens/ui_weapon_effect_get.h"
+#include "ui/screens/ui_weapon_shop.h"
+#include "ui/screens/ui_weapon_solder.h"
 
 namespace kest
 {
@@ -90,6 +96,65 @@ void Register()
     r.Register<UISimpleMsg>("UISimpleMsg")
         .Inherit<UIBase>()
         .Field("preSimpleMsg", &UISimpleMsg::preSimpleMsg);
+
+    r.Register<UIReward>("UIReward")
+        .Inherit<UIBase>()
+        .Field("keyParent", &UIReward::keyParent)
+        .Field("keyOn", &UIReward::keyOn)
+        .Field("keyOff", &UIReward::keyOff)
+        .Field("boxParent", &UIReward::boxParent)
+        .Field("boxClose", &UIReward::boxClose)
+        .Field("boxOpen", &UIReward::boxOpen)
+        .Field("rewardImgParent", &UIReward::rewardImgParent)
+        .Field("bestRewardShowImg", &UIReward::bestRewardShowImg)
+        .Field("bestRewardGold", &UIReward::bestRewardGold)
+        .Field("bestRewardGoldText", &UIReward::bestRewardGoldText)
+        .Field("finger", &UIReward::finger)
+        .Field("tip", &UIReward::tip)
+        .Field("ADGetKey", &UIReward::ADGetKey)
+        .Field("NoThank", &UIReward::NoThank)
+        .Field("moveKey", &UIReward::moveKey)
+        .Field("moveKeyParent", &UIReward::moveKeyParent)
+        .Field("close", &UIReward::close)
+        .Field("noSkinCoin", &UIReward::noSkinCoin)
+        .Field("keyMoveSpeed", &UIReward::keyMoveSpeed);
+    r.Register<UIShowReward>("UIShowReward")
+        .Inherit<CusUIBase>()
+        .Field("showImg", &UIShowReward::showImg)
+        .Field("title", &UIShowReward::title);
+    r.Register<UIWeaponShop>("UIWeaponShop")
+        .Inherit<CusUIBase>()
+        .Field("textGold", &UIWeaponShop::textGold)
+        .Field("coinBtnUp", &UIWeaponShop::coinBtnUp)
+        .Field("coinBtnDown", &UIWeaponShop::coinBtnDown)
+        .Field("adBtnUp", &UIWeaponShop::adBtnUp)
+        .Field("adBtnDown", &UIWeaponShop::adBtnDown)
+        .Field("SkinItemParent", &UIWeaponShop::SkinItemParent);
+    r.Register<UIWeaponSolder>("UIWeaponSolder")
+        .Inherit<UIBase>()
+        .Field("showImg", &UIWeaponSolder::showImg)
+        .Field("modelPoint", &UIWeaponSolder::modelPoint)
+        .Field("AD", &UIWeaponSolder::AD)
+        .Field("No", &UIWeaponSolder::No);
+    r.Register<UIWeaponEffectGet>("UIWeaponEffectGet")
+        .Inherit<UIBase>()
+        .Field("title", &UIWeaponEffectGet::title)
+        .Field("showImg", &UIWeaponEffectGet::showImg)
+        .Field("OK", &UIWeaponEffectGet::OK)
+        .Field("Get", &UIWeaponEffectGet::Get)
+        .Field("No", &UIWeaponEffectGet::No);
+    r.Register<UISkin>("UISkin")
+        .Inherit<CusUIBase>()
+        .Field("content", &UISkin::content)
+        .Field("btnPar", &UISkin::btnPar)
+        .Field("bgDown", &UISkin::bgDown)
+        .Field("onChooseSize", &UISkin::onChooseSize)
+        .Field("unChooseSize", &UISkin::unChooseSize);
+    r.Register<UISkinItem>("UISkinItem")
+        .Field("button", &UISkinItem::button)
+        .Field("bgs", &UISkinItem::bgs)
+        .Field("bgFrame", &UISkinItem::bgFrame)
+        .Field("role", &UISkinItem::role);
 
     r.Register<UITransitionEffect>("UITransitionEffect")
         .Field("duration", &UITransitionEffect::duration)

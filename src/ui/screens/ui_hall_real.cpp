@@ -246,13 +246,13 @@ void UIHall_Real::SkinBtn()
 
 void UIHall_Real::RefreshModel(bool isFirstLoad)
 {
-    if (KestSkin* shown = kestSkin.Get()) scene().Destroy(shown->gameObject());
-    kestSkin.Reset();
     if (!modelPoint) return;
     GameTables& tables = gm_->tables;
     KestSkin* model =
         tables.skinCfg.CreatCurrentSkin<KestSkin>(tables.weaponCfg.CurrentWeaponType(), modelPoint.Get());
+    // A body that does not load (the loader said which) leaves the model shown as it was.
     if (!model) return;
+    if (KestSkin* shown = kestSkin.Get()) scene().Destroy(shown->gameObject());
     kestSkin = model;
     model->RefreshUIShow(nullptr);
     if (!isFirstLoad) model->PlayAttack();

@@ -1,5 +1,7 @@
 #include "render_fixture.h"
 
+#include <optional>
+
 #include "engine/render/sprite.h"
 
 using namespace kt;
@@ -59,6 +61,9 @@ TEST_F(RenderTest, ShapesTessellateToTheirArea)
     stroked.stroke = ke::Color::Hex(0x1E1B2E);
     stroked.strokeWidth = 10;
 
+    ke::ShapeDef outlined = stroked; // an outline alone
+    outlined.fill = ke::Color(0, 0, 0, 0);
+
     ke::ShapeDef lstroked = lshape;
     lstroked.stroke = ke::Color::Hex(0x1E1B2E);
     lstroked.strokeWidth = 10;
@@ -89,6 +94,8 @@ TEST_F(RenderTest, ShapesTessellateToTheirArea)
         {"stroked box (underlay)", stroked, 2.1f * 1.1f + 1.9f * 0.9f, 1e-3f},
         // The ring: the fill, then a band of perimeter x width over its edge.
         {"stroked concave (ring)", lstroked, 3.0f + 8.0f * 0.1f, 1e-3f},
+        // An outline alone: only the band, the box grown minus the box shrunk.
+        {"outline only (ring)", outlined, 2.1f * 1.1f - 1.9f * 0.9f, 1e-3f},
         {"line", line, 3.0f * 0.2f, 1e-4f},
         {"rounded box", rounded, 2.0f - (4 - pi) * 0.04f, 0.008f}, // corner arcs are chords
     };
@@ -263,4 +270,100 @@ TEST_F(RenderTest, LinesAndArcsCoverTheirStroke)
     ASSERT_TRUE(arc) << err;
     // A half ring of mean radius 100: pi * 100 * 10.
     EXPECT_NEAR(SolidArea(*arc), ke::kPi * 100 * 10, 30.0f);
+}
+
+namespace
+{
+
+/// The colour the mesh shows at `p`: that of the last solid triangle over it (later ones draw on top).
+std::optional<ke::Rgba8> SolidColourAt(const ke::SpriteMesh& m, ke::Vec2 p)
+{
+    std::optional<ke::Rgba8> out;
+    for (const auto& part : m.parts)
+        for (size_t i = part.first; i + 2 < part.solidEnd; i += 3)
+        {
+            ke::Vec2 a = m.vertices[m.indices[i]].pos, b = m.vertices[m.indices[i + 1]].pos,
+                     c = m.vertices[m.indices[i + 2]].pos;
+            float d0 = ke::Cross(b - a, p - a), d1 = ke::Cross(c - b, p - b), d2 = ke::Cross(a - c, p - c);
+            bool in = (d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0);
+            if (in) out = m.vertices[m.indices[i]].color;
+        }
+    return out;
+}
+
+} // namespace
+
+// Small outlined boxes with round corners (a hand's, an arm's) keep their fill: a side shorter than the
+// two corners, or one the corners use up entirely, must not drop the fill and leave only the outline.
+TEST_F(RenderTest, SmallRoundedOutlinedBoxesKeepTheirFill)
+{
+    struct Case
+    {
+        const char* name;
+        ke::Vec2 size;
+        float radius, stroke;
+    } cases[] = {
+        {"square corners", {20, 20}, 0, 4},
+        {"corners that meet", {8, 14}, 4, 3},
+        {"a side shorter than the corners shrink", {9, 15}, 4, 3},
+        {"two-point corners", {11, 31}, 5, 3},
+        {"wide box", {24, 28}, 8, 4},
+    };
+    const ke::Rgba8 fill = ke::ToRgba8(ke::Color::Hex(0xF28DB2)), ink = ke::ToRgba8(ke::Color::Hex(0x1E1B2E));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ke::ShapeDef s;
+        s.type = ke::ShapeType::Box;
+        s.center = {50, 50};
+        s.size = c.size;
+        s.cornerRadius = c.radius;
+        s.fill = ke::Color::Hex(0xF28DB2);
+        s.stroke = ke::Color::Hex(0x1E1B2E);
+        s.strokeWidth = c.stroke;
+        ke::SpriteDef d = OneShape(s, 1); // one unit per pixel: mesh positions are sprite pixels
+        d.size = {100, 100};
+        d.pivot = {0, 0};
+        d.antialias = false;
+        std::string err;
+        auto sprite = ke::Sprite::Build(d, err, c.name);
+        ASSERT_TRUE(sprite) << err;
+        auto centre = SolidColourAt(sprite->mesh(), {50, 50});
+        ASSERT_TRUE(centre);
+        EXPECT_EQ(centre->r, fill.r);
+        EXPECT_EQ(centre->g, fill.g);
+        EXPECT_EQ(centre->b, fill.b);
+        // On the middle of the left side, within the outline.
+        auto edge = SolidColourAt(sprite->mesh(), {50 - c.size.x * 0.5f + c.stroke * 0.25f, 50});
+        ASSERT_TRUE(edge);
+        EXPECT_EQ(edge->r, ink.r);
+        EXPECT_EQ(edge->b, ink.b);
+    }
+}
+
+// An outline with no fill (a target ring, a panel's inner border) leaves its middle open.
+TEST_F(RenderTest, AnOutlineAloneLeavesItsMiddleOpen)
+{
+    for (ke::ShapeType type : {ke::ShapeType::Circle, ke::ShapeType::Box})
+    {
+        ke::ShapeDef s;
+        s.type = type;
+        s.center = {50, 50};
+        s.radius = 40;
+        s.size = {80, 80};
+        s.cornerRadius = 10;
+        s.stroke = ke::Color::Hex(0xA8DADC);
+        s.strokeWidth = 8;
+        ke::SpriteDef d = OneShape(s, 1);
+        d.size = {100, 100};
+        d.pivot = {0, 0};
+        d.antialias = false;
+        std::string err;
+        auto sprite = ke::Sprite::Build(d, err, "ring");
+        ASSERT_TRUE(sprite) << err;
+        EXPECT_FALSE(SolidColourAt(sprite->mesh(), {50, 50})) << "the middle is drawn";
+        auto band = SolidColourAt(sprite->mesh(), {50, 11});
+        ASSERT_TRUE(band) << "the outline is missing";
+        EXPECT_EQ(band->g, 0xDA);
+    }
 }

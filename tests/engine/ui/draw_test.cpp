@@ -1,4 +1,6 @@
+#include "engine/render/camera.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "ui_fixture.h"
 
 using namespace ke;
@@ -123,4 +125,41 @@ TEST_F(UiTest, CanvasGroupAlphaFadesTheSubtree)
     Rgba8 c = ui.PixelAt({540, 960});               // red at half alpha over the half-white panel
     EXPECT_NEAR(c.r, 191, 3);
     EXPECT_NEAR(c.g, 64, 3);
+}
+
+// A model hung under a UI rect (the hall's hero on her stage) draws its parts by sorting order, as the
+// world camera does: a part listed first but sorted behind must not cover the body.
+TEST_F(UiTest, AModelUnderARectDrawsItsPartsBySortingOrder)
+{
+    // The camera shows one world unit per screen pixel over the overlay canvas' own coordinates.
+    GameObject* cam = scene().CreateObject("Main Camera");
+    cam->transform()->SetPosition({540, 960, -10});
+    auto* camera = cam->AddComponent<Camera>();
+    camera->isMain = true;
+    camera->orthographicSize = 960;
+    GameObject* canvas = kt::MakeCanvas(scene());
+    GameObject* stage = kt::MakeBox(scene(), "Stage", canvas->transform(), {540, 960}, {400, 400});
+    GameObject* model = scene().CreateObject("Model", stage->transform());
+    model->transform()->SetLocalScale({200, 200, 1}); // a sprite unit is 200 pixels
+    auto add = [&](const char* name, Transform* parent, Vec2 size, Color c, int order)
+    {
+        GameObject* go = scene().CreateObject(name, parent);
+        auto* r = go->AddComponent<SpriteRenderer>();
+        r->sprite = BoxSprite(name, size, c);
+        r->sortingOrder = order;
+        return go;
+    };
+    add("Body", model->transform(), {100, 100}, Color::Hex(0xFF0000), 35);
+    // Listed after the body, sorted behind it.
+    GameObject* limbs = scene().CreateObject("Limbs", model->transform());
+    add("BackArm", limbs->transform(), {60, 160}, Color::Hex(0x0000FF), 31);
+    add("FrontHand", model->transform(), {30, 30}, Color::Hex(0x00FF00), 39);
+    h.RunFrames(1);
+    ui.Render();
+    const Rgba8 centre = ui.PixelAt({540, 960});
+    EXPECT_EQ(centre.g, 255) << "the front hand is on top";
+    const Rgba8 body = ui.PixelAt({540 + 50, 960});
+    EXPECT_EQ(body.r, 255) << "the body covers the arm behind it";
+    EXPECT_EQ(body.b, 0);
+    EXPECT_EQ(ui.PixelAt({540, 960 + 130}).b, 255) << "the arm shows where the body does not";
 }

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "data/stored.h"
+#include "data/stored_keys.h"
 #include "engine/assets/asset_loader.h"
 #include "framework/event_dispatch.h"
 #include "game/game_start.h"
@@ -53,6 +55,9 @@ void LevelTest::Boot()
     ASSERT_NE(kest::GameMain::Ins(), nullptr);
     if (skipGuides)
         for (kest::GuidItem& g : gm().tables.guidCfg.needGuidLevel) g.SetIsGuided(true);
+    if (skipOffers)
+        for (const kest::TaskStruct& row : gm().tables.taskCfg.taskStructs)
+            kest::SetStoredBool(kest::keys::Prefixed(kest::keys::IsWeaponSolderShowedPrefix, row.key), true);
 }
 
 void LevelTest::StartLevel(int number)

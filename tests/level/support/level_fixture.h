@@ -60,6 +60,8 @@ protected:
 
     /// Boot marks every guide shown (the guide screen has tests of its own).
     bool skipGuides = true;
+    /// Boot marks every main level's weapon offer shown (the offer has tests of its own).
+    bool skipOffers = true;
     std::filesystem::path root;
     std::vector<kest::GameStatus> states;
     kt::Harness h;

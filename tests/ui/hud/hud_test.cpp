@@ -40,6 +40,7 @@ protected:
 
 TEST_F(HudTest, StartsWithTheCaptionGoldTimeAndBarAndHidesTheSkinButtonWithoutItsScreen)
 {
+    std::filesystem::remove(root / "KestGame/Resources/Game/UI/UISkin.prefab");
     Boot();
     gm().tables.userCfg.SetGold(120);
     StartLevel(2);
@@ -48,7 +49,7 @@ TEST_F(HudTest, StartsWithTheCaptionGoldTimeAndBarAndHidesTheSkinButtonWithoutIt
     EXPECT_NEAR(hud()->clickTexL->transform()->position().x, 0, 1e-3) << "the caption slid in";
     EXPECT_EQ(hud()->goldTex->text, "120");
     EXPECT_EQ(hud()->timeTex->text, std::to_string(table().taskStructs[1].countTime));
-    EXPECT_EQ(BarText(), "0/30");
+    EXPECT_EQ(BarText(), "0/16");
     EXPECT_FALSE(ui.IsActive("BtnSkin"));
     EXPECT_FALSE(hud()->warningObj->activeSelf());
 }

@@ -36,6 +36,7 @@ protected:
 TEST_F(HallTest, FirstLaunchStoresTheMainFlagAndShowsTheClassicPage)
 {
     EXPECT_EQ(kest::GetStoredInt(kest::keys::ModeIsUnLock(GameMode::Main), -1), -1);
+    std::filesystem::remove(root / "KestGame/Resources/Game/UI/UISkin.prefab");
     Boot();
     Run(0.2);
     ASSERT_NE(hall(), nullptr);

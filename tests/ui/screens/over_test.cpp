@@ -332,12 +332,12 @@ TEST_F(OverTest, SkippingALostLevelByVideoGivesThreeStarsAndLoadsTheNext)
 {
     gm().noAD = true;
     kest::SetStoredInt(kest::keys::UIOverPercent, 98);
-    FinishScoredLevel(false, 4, 9);
+    FinishScoredLevel(false, 6, 9); // level 7: no room follows it
     Run(1.5);
     ASSERT_TRUE(ui.Click("BtnSkip"));
-    EXPECT_EQ(table().taskStructs[4].startCount(), 3);
-    EXPECT_TRUE(table().taskStructs[4].isEnemyCounted());
-    EXPECT_EQ(table().CurrentTaskIndex(), 5);
+    EXPECT_EQ(table().taskStructs[6].startCount(), 3);
+    EXPECT_TRUE(table().taskStructs[6].isEnemyCounted());
+    EXPECT_EQ(table().CurrentTaskIndex(), 7);
     // Capped at 100, so the next furthest win still unlocks.
     EXPECT_EQ(Percent(), 100);
     EXPECT_EQ(gm().gameStatus(), GameStatus::Loading);

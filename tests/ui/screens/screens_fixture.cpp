@@ -58,7 +58,7 @@ kest::UISimpleMsg* ScreensTest::toasts()
     return Screen<kest::UISimpleMsg>(kest::kUISimpleMsgPath);
 }
 
-void ScreensTest::FinishScoredLevel(bool won, int index, int biggest)
+void ScreensTest::FinishScoredLevel(bool won, int index, int biggest, bool overFirst)
 {
     // Another over-loading is left first, as the road would (through the hall here).
     if (gm().gameStatus() == kest::GameStatus::OverLoading)
@@ -78,6 +78,7 @@ void ScreensTest::FinishScoredLevel(bool won, int index, int biggest)
     gm().gameMode = kest::GameMode::Main;
     gm().UIMgr->CloseByPath(kest::ui_paths::UIHall_Real);
     gm().SwitchToGameStatus(kest::GameStatus::OverLoading);
+    if (!overFirst) return;
     if (!over())
         for (const ke::LogRecord& r : h.log().records()) ADD_FAILURE() << r.text;
     ASSERT_NE(over(), nullptr) << "the over screen did not open";

@@ -64,7 +64,8 @@ protected:
 
     /// Ends main level `index` (0-based) with the furthest level at `biggest`, as a win or a loss,
     /// through OverLoading: the over screen opens (its start runs on the next frame).
-    void FinishScoredLevel(bool won, int index, int biggest);
+    /// With `overFirst` false another screen may come first (the effect trial).
+    void FinishScoredLevel(bool won, int index, int biggest, bool overFirst = true);
     /// Seconds of game frames.
     void Run(double seconds) { h.RunSeconds(seconds); }
     /// Whether the object at `path` (from a root or the end of a path) is active.

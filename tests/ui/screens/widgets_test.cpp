@@ -62,10 +62,12 @@ TEST_F(WidgetsTest, TheGuideShowsOncePerDeviceWithItsRedWords)
 
 TEST_F(WidgetsTest, ClosingTheGuideInPlayMakesTheHeldBackOfferButATeardownDoesNot)
 {
+    skipOffers = false;
     Boot();
-    // Level 16 has a guide and the first weapon offer; the offer screen is not built yet, so asking
-    // for it shows in the log as its missing template.
-    auto offerAsked = [this] { return h.log().Contains("UIWeaponSolder.prefab"); };
+    // Level 16 has a guide; the weapon offer is put there too.
+    gm().tables.weaponCfg.FirstWeaponSolderIndex = 16;
+    auto offerAsked = [this]
+    { return Screen<ZevBasic::UI::UIBase>(kest::ui_paths::UIWeaponSolder) != nullptr; };
     StartLevel(16);
     ASSERT_TRUE(RunUntil([this] { return gm().gameStatus() == GameStatus::Play; }, 6));
     Run(0.3);
@@ -76,10 +78,10 @@ TEST_F(WidgetsTest, ClosingTheGuideInPlayMakesTheHeldBackOfferButATeardownDoesNo
 
     // Once more with the guide open when the level is left for the hall: its close comes from the
     // teardown, which must not ask for the offer.
+    gm().UIMgr->CloseByPath(kest::ui_paths::UIWeaponSolder);
     kest::SetStoredBool("Guid_Main_16", false);
     kest::SetStoredBool("isWeaponSolderShowedLv_16", false);
     gm().BackToRealHall(GameStatus::Over);
-    h.log().Clear();
     StartLevel(16);
     ASSERT_TRUE(RunUntil([this] { return gm().gameStatus() == GameStatus::Play; }, 6));
     Run(0.3);
