@@ -1,5 +1,7 @@
 #include "bot_soak.h"
 
+#include "bot_screens.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -187,6 +189,14 @@ private:
         for (int i = 0; i < kSettleFrames; ++i)
         {
             if (!ServeAd()) return false;
+            // A reward room after the level, a shop or an offer: answered as kest-bot's road does.
+            bool pressed = false;
+            if (!AnswerRewardScreen(game_, pressed, why)) return Stop(why, false);
+            if (pressed)
+            {
+                ++report_.rewardScreens;
+                continue;
+            }
             const GameStatus s = game_.status();
             if (s == GameStatus::Play && game_.CanAim()) return true;
             if (s == GameStatus::Hall && TryClick(game_, HallStartButton(game_), why)) continue;
@@ -317,10 +327,11 @@ SoakReport RunSoak(int levels, Evaluator& evaluator, const RunOptions& options)
 std::string SoakLines(const SoakReport& r)
 {
     auto mb = [](long kb) { return ke::Str(double(kb / 102) / 10.0, " MB"); };
-    std::string s = ke::Str("soak: ", r.played, " levels played, ", r.wins, " won, ", r.losses, " lost, ",
-                            r.stuck, " stuck; ", r.retries, " retries, ", r.replays, " replays, ", r.videos,
-                            " videos asked for, ", r.adsClosed, " adverts closed (", r.adsStacked,
-                            " times two at once), ", r.adsFailing, " levels with a failing ad network\n");
+    std::string s =
+        ke::Str("soak: ", r.played, " levels played, ", r.wins, " won, ", r.losses, " lost, ", r.stuck,
+                " stuck; ", r.retries, " retries, ", r.replays, " replays, ", r.videos, " videos asked for, ",
+                r.adsClosed, " adverts closed (", r.adsStacked, " times two at once), ", r.adsFailing,
+                " levels with a failing ad network, ", r.rewardScreens, " presses on reward screens\n");
     s += ke::Str("soak: ", r.states, " game states passed over ", r.frames, " frames (", r.frames / 60,
                  " game s)\n");
     s += ke::Str("soak: resident set ", r.rssAfter100Kb ? mb(r.rssAfter100Kb) : std::string("-"),

@@ -3,7 +3,8 @@
 // taking the triple gold, going back to replay a level won before — while the two stand-in ad networks
 // fail to fill, fail to show, never answer, or close before their reward, chosen at random from the
 // seed for each level. Every winning shot is planned once per level, before the session starts, in an
-// instance of its own, and then fired in the session. The report counts what happened and the memory the process held.
+// instance of its own, and then fired in the session. The report counts what happened and the memory the
+// process held.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,7 @@ struct SoakReport
     int adsClosed = 0;      ///< full-screen adverts closed by the player
     int adsStacked = 0;     ///< times a full-screen advert was shown over another one still showing
     int adsFailing = 0;     ///< levels played with at least one network set to fail, time out or close early
+    int rewardScreens = 0;  ///< chest rooms, shops and offers answered
     int states = 0;         ///< game-state changes passed
     int64_t frames = 0;     ///< game frames run by the session
     long rssAfter100Kb = 0; ///< resident set after the 100th level (0: fewer were played)
