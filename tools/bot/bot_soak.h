@@ -28,7 +28,7 @@ struct SoakReport
     int adsClosed = 0;      ///< full-screen adverts closed by the player
     int adsStacked = 0;     ///< times a full-screen advert was shown over another one still showing
     int adsFailing = 0;     ///< levels played with at least one network set to fail, time out or close early
-    int rewardScreens = 0;  ///< chest rooms, shops and offers answered
+    int rewardScreens = 0;  ///< presses answering chest rooms, shops and offers
     int states = 0;         ///< game-state changes passed
     int64_t frames = 0;     ///< game frames run by the session
     long rssAfter100Kb = 0; ///< resident set after the 100th level (0: fewer were played)
