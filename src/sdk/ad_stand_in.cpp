@@ -276,7 +276,7 @@ void StandInAd::Destroy()
 
 AdStandIn::AdStandIn(ke::Game& game) : game_(game)
 {
-    hook_ = game.AddHook(ke::Phase::Input, [this] { OnFrame(); });
+    hook_ = game.AddHook(ke::Phase::Input, [this] { settleEachFrame ? Flush() : OnFrame(); });
     worker_ = std::thread([this] { Run(); });
 }
 

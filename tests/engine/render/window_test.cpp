@@ -4,6 +4,7 @@
 #include "render_fixture.h"
 
 #include <SDL2/SDL.h>
+#include <X11/Xlib.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -60,13 +61,24 @@ namespace
 {
 
 /// An Xvfb server on a free display, stopped with the object; display() is empty when none could start.
+/// Servers started side by side by other tests may race for a display number and one of them exits, so
+/// a server counts as started once a client has connected to it, and a lost race is run again.
 class Xvfb
 {
 public:
     Xvfb()
     {
+        for (int attempt = 0; attempt < 5 && display_.empty(); ++attempt)
+            if (!Start()) Stop();
+    }
+    ~Xvfb() { Stop(); }
+    const std::string& display() const { return display_; }
+
+private:
+    bool Start()
+    {
         int fds[2];
-        if (pipe(fds) != 0) return;
+        if (pipe(fds) != 0) return false;
         pid_ = fork();
         if (pid_ == 0)
         {
@@ -80,16 +92,34 @@ public:
         char buf[16] = {};
         ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : 0;
         close(fds[0]);
-        for (ssize_t i = 0; i < n && buf[i] != '\n'; ++i) display_ += buf[i];
-        if (!display_.empty()) display_.insert(0, ":");
+        std::string name;
+        for (ssize_t i = 0; i < n && buf[i] != '\n'; ++i) name += buf[i];
+        if (name.empty()) return false;
+        name.insert(0, ":");
+        for (int i = 0; i < 100; ++i)
+        {
+            if (Display* d = XOpenDisplay(name.c_str()))
+            {
+                XCloseDisplay(d);
+                display_ = name;
+                return true;
+            }
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_)
+            {
+                pid_ = -1;
+                return false;
+            }
+            usleep(20000);
+        }
+        return false;
     }
-    ~Xvfb()
+    void Stop()
     {
         if (pid_ > 0) kill(pid_, SIGTERM), waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        display_.clear();
     }
-    const std::string& display() const { return display_; }
 
-private:
     pid_t pid_ = -1;
     std::string display_;
 };
