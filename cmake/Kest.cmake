@@ -4,7 +4,7 @@ set(KEST_ASSET_DIR "${CMAKE_SOURCE_DIR}/assets" CACHE PATH "Where the game's ass
 
 function(kest_apply_flags target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
-  if(CMAKE_UNITY_BUILD)
+  if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # A unity build includes each .cpp into a batch file, so GCC takes a file's anonymous namespace for a
     # header's; the warning says nothing about the code itself.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
@@ -20,6 +20,13 @@ if(KEST_SANITIZE)
   if(KEST_SANITIZE MATCHES "undefined")
     add_compile_options(-fno-sanitize-recover=undefined)
   endif()
+endif()
+
+# The fuzz preset instruments every library for libFuzzer; only the fuzz programs link its main.
+# clang 14 cannot emit the function sanitizer's prologue data for coroutines instrumented for fuzzing
+# ("cannot represent a difference across sections"), so that one check is left out there.
+if(KEST_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize=function)
 endif()
 
 # kest_library(<name> [DEPS targets...]): library kest_<name> from every .cpp in the current folder.

@@ -1,6 +1,7 @@
 #include "data/weapon_cfg.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "data/placement.h"
 #include "data/stored.h"
@@ -86,7 +87,8 @@ WeaponType WeaponCfg::CurrentWeaponType() const
 bool WeaponCfg::LevelQualifies(int level, int first, int interval)
 {
     if (level == first) return true;
-    return interval > 0 && level > first && (level - first) % interval == 0;
+    // In 64 bits: a table's first level may lie far below zero.
+    return interval > 0 && level > first && (int64_t(level) - first) % interval == 0;
 }
 
 bool WeaponCfg::IsShopLevel(GameMode mode, int level) const

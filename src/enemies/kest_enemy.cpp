@@ -1,5 +1,6 @@
 #include "enemies/kest_enemy.h"
 
+#include "data/stored.h"
 #include "data/user_cfg.h"
 #include "enemies/enemy_paths.h"
 #include "enemies/i_kest_player.h"
@@ -7,6 +8,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/game.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "framework/audio/audio_const.h"
@@ -161,8 +163,14 @@ void KestEnemy::Drop()
     TaskStruct* row = mgr ? mgr->taskCfg : nullptr;
     if (mgr && mgr->kestEnemiList.size() == 1 && row && row->hasKey && !row->isKeyOut())
     {
-        row->SetIsKeyOut(true);
-        gm.tables.userCfg.AddKey(1);
+        // Together: a game closed between the two would mark the key taken and never hold it.
+        const bool stored = StoreBatch(
+            [&]
+            {
+                row->SetIsKeyOut(true);
+                gm.tables.userCfg.AddKey(1);
+            });
+        if (!stored) ke::LogError(ke::Str("KestEnemy: the key of level ", row->key, " could not be stored"));
         ke::Transform* level = transform()->parent();
         if (ke::GameObject* key = gm.CreateGameObjectPath(enemy_paths::ItemKey, level))
         {

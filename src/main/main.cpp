@@ -22,7 +22,7 @@ static bool StartGame(ke::App& app, const kest::CommandLine& cl)
     auto mode = static_cast<kest::GameMode>(cl.mode);
     kest::RegisterScriptSteps(app.game(), mode);
     kest::RegisterWearStep(app.game());
-    ksdk::InstallAdStandIn(app.game(), ksdk::kAdStandInScriptPath);
+    ksdk::InstallAdStandIn(app.game(), ksdk::kAdStandInScriptPath).settleEachFrame = app.options().headless;
     ksdk::RegisterAdScriptSteps(app.game());
     if (cl.level > 0)
     {

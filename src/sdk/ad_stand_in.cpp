@@ -23,8 +23,11 @@ using json = nlohmann::json;
 bool ReadNetwork(const json& j, AdNetworkScript& s, std::string& error)
 {
     if (!j.is_object()) return error = "a network's script is not an object", false;
-    for (auto& [key, v] : j.items())
+    for (auto& item : j.items())
     {
+        // Named copies: clang 14 cannot capture structured bindings in the lambdas below.
+        const std::string& key = item.key();
+        const json& v = item.value();
         auto number = [&](float& out, float lo, float hi)
         {
             if (!v.is_number() || v.get<double>() < lo || v.get<double>() > hi)
@@ -68,8 +71,11 @@ bool ParseAdStandInScript(std::string_view text, AdStandInScript& out, std::stri
     json j = json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) return error = "not a JSON object", false;
     AdStandInScript s;
-    for (auto& [key, v] : j.items())
+    for (auto& item : j.items())
     {
+        // Named copies: clang 14 cannot capture structured bindings in the lambdas below.
+        const std::string& key = item.key();
+        const json& v = item.value();
         AdNetworkScript* n = key == "ADMOB" ? &s.admob : key == "AudienceNetwork" ? &s.audience : nullptr;
         if (!n) return error = "unknown network " + key, false;
         if (!ReadNetwork(v, *n, error)) return error = key + ": " + error, false;
@@ -270,7 +276,7 @@ void StandInAd::Destroy()
 
 AdStandIn::AdStandIn(ke::Game& game) : game_(game)
 {
-    hook_ = game.AddHook(ke::Phase::Input, [this] { OnFrame(); });
+    hook_ = game.AddHook(ke::Phase::Input, [this] { settleEachFrame ? Flush() : OnFrame(); });
     worker_ = std::thread([this] { Run(); });
 }
 

@@ -162,6 +162,9 @@ public:
     void Deliver(float delay, std::function<void()> notice);
     /// Waits until every notice that is due has run on the worker thread (main thread; for tests).
     void Flush();
+    /// Each frame waits for the notices due by it (Flush) instead of only handing them over: a
+    /// headless run, whose frames outrun the clock, then plays the same on a busy machine.
+    bool settleEachFrame = false;
     std::thread::id workerThreadId() const { return worker_.get_id(); }
 
     /// A roll in [0, 1) of the stand-in's own random source (the game's stays untouched).

@@ -128,10 +128,24 @@ TEST_F(WeaponTables, LevelRuleWithFirstAndInterval)
         bool due;
     };
     const Case cases[] = {
-        {5, 5, 3, true},  {8, 5, 3, true},   {11, 5, 3, true},
-        {6, 5, 3, false}, {4, 5, 3, false},  {2, 5, 3, false},  // below the first level, even on the grid
-        {5, 5, 0, true},  {10, 5, 0, false}, {7, 5, -2, false}, // no interval: only the first level
-        {1, 1, 1, true},  {9, 1, 1, true},
+        {5, 5, 3, true},
+        {8, 5, 3, true},
+        {11, 5, 3, true},
+        {6, 5, 3, false},
+        {4, 5, 3, false},
+        {2, 5, 3, false}, // below the first level, even on the grid
+        {5, 5, 0, true},
+        {10, 5, 0, false},
+        {7, 5, -2, false}, // no interval: only the first level
+        {1, 1, 1, true},
+        {9, 1, 1, true},
+        // A table's first level and interval can be anything: the distance from the first level to the
+        // last int must not overflow.
+        {2147483647, -16, 7, false},
+        {2147483647, -3, 5, true},
+        {2147483647, -1, 2, true},
+        {2147483647, -2147483647 - 1, 2147483647, false},
+        {2147483647, -2147483647 - 1, 1, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WeaponCfg::LevelQualifies(c.level, c.first, c.interval), c.due)

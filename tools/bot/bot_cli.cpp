@@ -121,6 +121,12 @@ bool ParseBotCommandLine(const std::vector<std::string>& args, BotCommandLine& o
                        false;
             }
         }
+        else if (a == "--soak")
+        {
+            if (!value(v)) return false;
+            if (!ParseInt(v, out.soak) || out.soak < 1 || out.soak > 1000000)
+                return error = "--soak needs a number of levels from 1 to 1000000, got '" + v + "'", false;
+        }
         else if (a == "--jobs")
         {
             if (!value(v)) return false;
@@ -142,7 +148,10 @@ bool ParseBotCommandLine(const std::vector<std::string>& args, BotCommandLine& o
         else
             return error = "unknown option '" + a + "' (see kest-bot --help)", false;
     }
-    if (!levels && !out.help) return error = "--levels is needed (for example --levels 1-15)", false;
+    if (out.soak > 0 && (levels || out.throughUi))
+        return error = "--soak plays from the hall on its own: no --levels or --through-ui with it", false;
+    if (!levels && !out.help && out.soak == 0)
+        return error = "--levels is needed (for example --levels 1-15)", false;
     if (out.throughUi && !out.help && !CheckRoadLevels(out.levels, error)) return false;
     return true;
 }
@@ -190,6 +199,10 @@ std::string BotHelpText()
            "                        button, each level, the over screen's continue button, until the\n"
            "                        level after the last can be aimed; --levels must be 1-N. Reports\n"
            "                        the game states passed (with --record: DIR/road.script)\n"
+           "  --soak N              one long session of N levels from the hall: wins, losses on purpose,\n"
+           "                        retries, skips and triple gold by video, replays, with the ad\n"
+           "                        networks failing at random (from --seed); reports what happened\n"
+           "                        and the memory held. Exit code 0 when nothing got stuck\n"
            "\nThe assets come from $KEST_ASSETS (else the source tree's assets/). Exit code 0 only when\n"
            "every level was won.\n";
 }

@@ -22,6 +22,7 @@ struct BotCommandLine
     std::string eventsFile; ///< --events: the real runs' analytics events
     bool throughUi = false; ///< play from the hall, through the screens
     bool window = false;    ///< --window: measure each winning shot's window
+    int soak = 0;           ///< --soak N: one long session of N levels (bot_soak.h)
     bool help = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "bot_cli.h"
 #include "bot_dart.h"
+#include "bot_soak.h"
 
 int main(int argc, char** argv)
 {
@@ -40,6 +41,12 @@ int main(int argc, char** argv)
     options.screenshotDir = cl.screenshotDir;
     options.eventsFile = cl.eventsFile;
     options.window = cl.window;
+    if (cl.soak > 0)
+    {
+        kbot::SoakReport soak = kbot::RunSoak(cl.soak, evaluator, options);
+        std::printf("%s\n", kbot::SoakLines(soak).c_str());
+        return soak.why.empty() ? 0 : 1;
+    }
     std::vector<kbot::LevelReport> reports;
     kbot::RoadReport road;
     if (cl.throughUi)

@@ -502,18 +502,17 @@ bool ParseJsonText(const std::string& text, Json& out, ParseContext& c);
 /// Reads an asset's file as JSON; false with the error (naming the file and a syntax error's position).
 bool ReadJsonAsset(const AssetSource& src, Json& out, std::string& error);
 
-/// Loads a JSON asset file into a value of type V (a table, a tuning record), with errors naming the
-/// file and JSON path.
+/// Reads the text of the JSON asset at `resourcePath` into a value of type V (a table, a tuning
+/// record), with errors naming the file and JSON path.
 template <class V>
-bool LoadJsonAsset(AssetLoader& loader, std::string_view resourcePath, V& out, std::string& error)
+bool ParseJsonAsset(const std::string& text, AssetLoader& loader, std::string_view resourcePath, V& out,
+                    std::string& error)
 {
     ParseContext c;
     c.loader = &loader;
     c.file = std::string(resourcePath);
-    auto text = loader.ReadText(resourcePath, &error);
-    if (!text) return false;
     Json j;
-    if (!ParseJsonText(*text, j, c)) return error = c.error, false;
+    if (!ParseJsonText(text, j, c)) return error = c.error, false;
     try
     {
         if (ParseField(j, out, c)) return true;
@@ -525,6 +524,14 @@ bool LoadJsonAsset(AssetLoader& loader, std::string_view resourcePath, V& out, s
     }
     error = c.error;
     return false;
+}
+
+/// Loads a JSON asset file into a value of type V, as ParseJsonAsset.
+template <class V>
+bool LoadJsonAsset(AssetLoader& loader, std::string_view resourcePath, V& out, std::string& error)
+{
+    auto text = loader.ReadText(resourcePath, &error);
+    return text && ParseJsonAsset(*text, loader, resourcePath, out, error);
 }
 
 } // namespace ke

@@ -4,6 +4,7 @@
 
 #include "engine/core/game.h"
 #include "engine/render/display.h"
+#include "engine/render/gl_probe.h"
 #include "engine/render/render_system.h"
 
 namespace ke
@@ -50,7 +51,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
     }
     SDL_SetWindowMinimumSize(w->window_, 135, 240);
     Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, flags);
+    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && WindowGlIsSoftware(w->window_))
+    {
+        // SDL would still show a software renderer's surface through a GL texture: keep GL out whole.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, flags);
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_)
     {
