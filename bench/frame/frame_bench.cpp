@@ -12,7 +12,8 @@
 //     on the same thread, so both see the same load. Whole frames (with animation, routines and UI
 //     layout, which run once per frame rather than per step) are printed per fixed step beside it.
 // (b) A whole headless frame of the busiest shipped level while the hero flies. (e) The same of the
-// busiest dart level (32) while a dart flies.
+// busiest dart level (32) while a dart flies. (f) The same of the busiest knife level (24) while a knife
+// flies.
 // (c) Every frame of a whole played level: a recorded winning script of the busiest shipped level
 //     (bench/frame/level_45.script, written by `kest-bot --record`, or `--script FILE`) replayed on fresh
 //     data; the 50th and 99th percentiles and the longest frame, the level's first frame (the one that
@@ -53,13 +54,17 @@
 #include "hero/kest_player.h"
 #include "hero/kest_player_fb.h"
 #include "hero/kest_player_fb_fb.h"
+#include "hero/kest_player_ywd.h"
+#include "hero/kest_player_ywd_ywd.h"
 #include "level/game_logic.h"
 #include "level/game_logic_fb.h"
+#include "level/game_logic_ywd.h"
 #include "main/register_types.h"
 #include "support/harness.h"
 #include "support/ui_driver.h"
 #include "tasks/kest_task_mgr.h"
 #include "tasks/kest_task_mgr_fb.h"
+#include "tasks/kest_task_mgr_ywd.h"
 
 namespace
 {
@@ -494,6 +499,39 @@ double RunDartFlight()
     return flying() ? us / kFrames : -1;
 }
 
+// [SECTION] (f) The busiest knife level with a knife in flight
+
+/// The time of a whole headless frame of knife level 24 (four enemies and two guards with their fields, a
+/// keg, a ledge) while a knife flies, in microseconds (negative when it failed).
+double RunKnifeFlight()
+{
+    constexpr int kKnifeLevel = 24;
+    auto game = std::make_unique<Booted>();
+    std::string why;
+    if (!kest::StartLevel(kest::GameMode::YWDmode, kKnifeLevel, why)) return -1;
+    kest::GameMain* gm = kest::GameMain::Ins();
+    auto aiming = [gm]
+    {
+        return gm->gameStatus() == kest::GameStatus::Play_YWD && gm->UIMgr &&
+               gm->UIMgr->GetUIByPath(kest::hero_paths::UIMouseCtrl_YWD);
+    };
+    for (int i = 0; i < 600 && !aiming(); ++i) game->h.RunFrames(1);
+    // Nearly straight up at full power: the knife is in the air for about three seconds.
+    game->ui.Drag({540, 900}, {520, 500}, 0.25);
+    auto flying = []
+    {
+        kest::GameLogic_YWD* l = kest::GameLogic_YWD::Current();
+        kest::KestPlayer_YWD* hero = l && l->KestTaskMgr_YWD ? l->KestTaskMgr_YWD->player_YWD.Get() : nullptr;
+        return hero && hero->YWD && hero->YWD->thrown();
+    };
+    for (int i = 0; i < 60 && !flying(); ++i) game->h.RunFrames(1);
+    if (!flying()) return -1;
+    Clock::time_point t0 = Clock::now();
+    TimedFrames(game->h, kFrames);
+    const double us = Micros(Clock::now() - t0);
+    return flying() ? us / kFrames : -1;
+}
+
 // [SECTION] (c) A whole played level
 
 struct LevelRun
@@ -615,16 +653,16 @@ int main(int argc, char** argv)
         else
         {
             std::fprintf(stderr, "usage: bench_frame [--bodies N] [--reps N] [--script FILE] "
-                                 "[--only stress|flight|level|start|dart]\n");
+                                 "[--only stress|flight|level|start|dart|knife]\n");
             return 2;
         }
         ++i;
     }
     const bool stress = only.empty() || only == "stress", flight = only.empty() || only == "flight",
                level = only.empty() || only == "level", start = only.empty() || only == "start",
-               dart = only.empty() || only == "dart";
+               dart = only.empty() || only == "dart", knife = only.empty() || only == "knife";
     std::map<int, std::vector<StressRun>> stressRuns;
-    std::vector<double> flights, starts, darts;
+    std::vector<double> flights, starts, darts, knives;
     std::vector<LevelRun> levels;
     for (int rep = 0; rep < reps; ++rep)
     {
@@ -666,6 +704,12 @@ int main(int argc, char** argv)
             double us = RunDartFlight();
             if (us < 0) return std::fprintf(stderr, "dart level 32 threw no dart that flew\n"), 1;
             darts.push_back(us);
+        }
+        if (knife)
+        {
+            double us = RunKnifeFlight();
+            if (us < 0) return std::fprintf(stderr, "knife level 24 threw no knife that flew\n"), 1;
+            knives.push_back(us);
         }
         std::fflush(stdout);
     }
@@ -719,5 +763,7 @@ int main(int argc, char** argv)
     }
     if (start) std::printf("(d) start-up to the first hall frame: %.1f ms\n", Median(starts) * 1e-3);
     if (dart) std::printf("(e) dart level 32 headless frame with a dart in flight: %.1f us\n", Median(darts));
+    if (knife)
+        std::printf("(f) knife level 24 headless frame with a knife in flight: %.1f us\n", Median(knives));
     return 0;
 }

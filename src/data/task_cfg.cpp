@@ -266,10 +266,26 @@ TaskStruct_YWD* TaskCfg_YWD::GetCurrentTaskCfg_YWD()
 {
     return RowAt(taskStructs_YWD, CurrentTaskIndex_YWD());
 }
+int TaskCfg_YWD::PlayedTaskIndex_YWD() const
+{
+    return playedIndex >= 0 ? ClampIndex(playedIndex, taskStructs_YWD.size()) : CurrentTaskIndex_YWD();
+}
+TaskStruct_YWD* TaskCfg_YWD::GetPlayedTaskCfg_YWD()
+{
+    return RowAt(taskStructs_YWD, PlayedTaskIndex_YWD());
+}
+void TaskCfg_YWD::MarkPlayed_YWD()
+{
+    playedIndex = CurrentTaskIndex_YWD();
+}
 int TaskCfg_YWD::SetCurrentStarCount_YWD(bool enemiesLeft, int knivesLeft)
 {
     curStarCount_YWD = CountedStars(enemiesLeft, knivesLeft);
     return curStarCount_YWD;
+}
+int TaskCfg_YWD::GetTaskStatus(int index)
+{
+    return TaskStatus(index, CurrentTaskIndex_YWD(), BiggestLevel_YWD());
 }
 void TaskCfg_YWD::Fields(ke::StructFields<TaskCfg_YWD>& f)
 {

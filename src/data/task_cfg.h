@@ -151,12 +151,21 @@ struct TaskCfg_YWD
     int curStarCount_YWD = 0;
     std::vector<TaskStruct_YWD> taskStructs_YWD;
     bool realLastLevel_YWD = false;
+    /// The level in play, from its loading until the next level loads (not stored): a win moves the
+    /// current index on at once. -1: none yet.
+    int playedIndex = -1;
 
     int BiggestLevel_YWD();
     void SetBiggestLevel_YWD(int v);
     int CurrentTaskIndex_YWD() const;
     void SetCurrentTaskIndex_YWD(int v);
     TaskStruct_YWD* GetCurrentTaskCfg_YWD();
+    /// The index and row of the level in play (the current ones before any level loaded).
+    int PlayedTaskIndex_YWD() const;
+    TaskStruct_YWD* GetPlayedTaskCfg_YWD();
+    /// Marks the current level as the one in play (its loading).
+    void MarkPlayed_YWD();
+    int GetTaskStatus(int index);
     /// 0 when enemies remain, else 1 + the knives left clamped to 0..2.
     int SetCurrentStarCount_YWD(bool enemiesLeft, int knivesLeft);
 

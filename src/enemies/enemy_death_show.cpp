@@ -182,13 +182,18 @@ void KestEnemy::PlayerKillShow(int effect, int elite)
         MakeBodyKinematic();
         if (!elite)
             if (ke::GameObject* fb = fbSprite.Get()) fb->SetActive(false);
-        ZevBasic::MonoBehavierEx::Wait(this, 0.2f,
-                                       [this]
-                                       {
-                                           if (auto* anim = GetComponent<RoleShaderAnim>())
-                                               anim->PlayPetrifactionAnim();
-                                       });
-        ZevBasic::MonoBehavierEx::Wait(this, 1.7f,
+        if (petrifySeconds <= 0)
+        {
+            if (auto* anim = GetComponent<RoleShaderAnim>()) anim->PlayPetrifactionAnim();
+        }
+        else
+            ZevBasic::MonoBehavierEx::Wait(this, petrifySeconds,
+                                           [this]
+                                           {
+                                               if (auto* anim = GetComponent<RoleShaderAnim>())
+                                                   anim->PlayPetrifactionAnim();
+                                           });
+        ZevBasic::MonoBehavierEx::Wait(this, stoneSeconds,
                                        [this]
                                        {
                                            HideSkin();
@@ -212,8 +217,8 @@ void KestEnemy::PlayerKillShow(int effect, int elite)
                                            ke::GameObject* trail =
                                                Particle(enemy_paths::BloodTrail, elite, false, false);
                                            if (!trail) return;
-                                           if (IKestTaskMgr* mgr = TaskMgr())
-                                               trail->transform()->SetParent(mgr->transform());
+                                           if (ke::Transform* root = LevelRoot())
+                                               trail->transform()->SetParent(root);
                                            if (!trail->GetComponent<MoveToPlayer>())
                                                trail->AddComponent<MoveToPlayer>();
                                        });
@@ -257,6 +262,12 @@ void KestEnemy::PlayerKillShow(int effect, int elite)
     default:
         break;
     }
+}
+
+ke::Transform* KestEnemy::LevelRoot() const
+{
+    IKestTaskMgr* mgr = TaskMgr();
+    return mgr ? mgr->transform() : nullptr;
 }
 
 ke::Routine KestEnemy::ThunderEffect()

@@ -4,10 +4,15 @@
 
 #include "enemies/fb_create.h"
 #include "enemies/fb_create_fb.h"
+#include "enemies/fb_create_ywd.h"
 #include "enemies/kest_enemy.h"
 #include "enemies/kest_enemy_fb.h"
+#include "enemies/kest_enemy_guard_ywd.h"
+#include "enemies/kest_enemy_ywd.h"
 #include "enemies/kest_fei_biao.h"
 #include "enemies/kest_fei_biao_fb.h"
+#include "enemies/kest_fei_biao_ywd.h"
+#include "enemies/kest_field_enter_ywd.h"
 #include "enemies/role_shader_anim.h"
 #include "enemies/rota_self.h"
 #include "engine/anim/animator.h"
@@ -48,6 +53,11 @@ void RegisterEnemyTypes()
                 .Field("FB_TimerLater", &KestEnemy::FB_TimerLater);
             r.Register<KestEnemy_FB>("KestEnemy_FB").Inherit<KestEnemy>();
             r.Register<KestFeiBiao_FB>("KestFeiBiao_FB").Field("distance", &KestFeiBiao_FB::distance);
+            r.Register<KestEnemy_YWD>("KestEnemy_YWD").Inherit<KestEnemy>();
+            r.Register<KestEnemyGuard_YWD>("KestEnemyGuard_YWD").Inherit<KestEnemy>();
+            r.Register<KestFieldEnter_YWD>("KestFieldEnter_YWD")
+                .Field("isGuard", &KestFieldEnter_YWD::isGuard);
+            r.Register<KestFeiBiao_YWD>("KestFeiBiao_YWD").Field("distance", &KestFeiBiao_YWD::distance);
             r.Register<KestFeiBiao>("KestFeiBiao")
                 .Field("distance", &KestFeiBiao::distance)
                 .Field("isOverFB", &KestFeiBiao::isOverFB);
@@ -65,6 +75,7 @@ void RegisterEnemyTypes()
                 .Field("isJYFB", &FBCreate::isJYFB)
                 .Field("isOverFB", &FBCreate::isOverFB);
             ke::StateHookRegistry::Global().Register<FBCreate_FB>("FBCreate_FB");
+            ke::StateHookRegistry::Global().Register<FBCreate_YWD>("FBCreate_YWD");
         });
 }
 

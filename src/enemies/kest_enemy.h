@@ -97,12 +97,19 @@ protected:
     /// The hazard-kill show; `makeTrigger` false leaves the collider as it is.
     void HazardKillShow(DieType dieType, ke::Vec2 dieDir, bool makeTrigger = true);
     void HideSkin();
+    /// The player-kill show of weapon effect `effect`.
+    void PlayerKillShow(int effect, int elite);
+    /// Where the blood death's trail goes: the level's root (the main-mode task manager's object).
+    virtual ke::Transform* LevelRoot() const;
+
+    /// The stone death's timings: the petrification starts after `petrifySeconds`, the stone corpse
+    /// shows after `stoneSeconds`.
+    float petrifySeconds = 0.2f, stoneSeconds = 1.7f;
 
 private:
     /// The live level's task manager, or null.
     IKestTaskMgr* TaskMgr() const;
 
-    void PlayerKillShow(int effect, int elite);
     void Drop();
     void UncoverCorpse();
     void Shatter(ke::SpriteRenderer* sprite);

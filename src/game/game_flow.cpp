@@ -240,6 +240,7 @@ std::optional<GameStatus> GameMain::EnterLoading_YWD()
     std::unique_ptr<ke::Component> made = MakeLevelLogic<IGameLogic_YWD>(kGameLogicName_YWD, why);
     if (!made) return CannotEnter(GameStatus::Loading_YWD, why);
     if (IGameLogic_YWD* old = GameLogic_YWD.Get()) scene().Destroy(old->gameObject());
+    tables.taskCfg_YWD.MarkPlayed_YWD();
     IGameLogic_YWD* logic = AttachLevelLogic<IGameLogic_YWD>(std::move(made), kGameLogicName_YWD);
     GameLogic_YWD = logic;
     logic->CreatTask(*row);
@@ -278,7 +279,7 @@ void GameMain::GuideCheck(GameMode mode)
 {
     int index = mode == GameMode::Main     ? tables.taskCfg.CurrentTaskIndex()
                 : mode == GameMode::FBmode ? tables.taskCfg_FB.PlayedTaskIndex_FB()
-                                           : tables.taskCfg_YWD.CurrentTaskIndex_YWD();
+                                           : tables.taskCfg_YWD.PlayedTaskIndex_YWD();
     GuidItem* guide = tables.guidCfg.GetGuide(mode, index + 1);
     if (!guide) return;
     UIBase* screen = CreateUIByPath<UIBase>(ui_paths::UIGuid);
@@ -369,6 +370,33 @@ void GameMain::CreditDartWin()
             t.SetCurrentTaskIndex_FB(index + 1);
         });
     if (!stored) ke::LogError(ke::Str("GameMain: the win of dart level ", index + 1, " could not be stored"));
+}
+
+void GameMain::CreditKnifeWin()
+{
+    IGameLogic_YWD* logic = GameLogic_YWD.Get();
+    if (!logic || creditedKnife_ == logic) return;
+    TaskCfg_YWD& t = tables.taskCfg_YWD;
+    const ThrowLevelResult result = logic->LevelResult();
+    if (t.SetCurrentStarCount_YWD(result.enemiesLeft, result.throwsLeft) <= 0) return;
+    creditedKnife_ = logic;
+    // All of it in one transaction: a game closed at any moment from here on keeps the whole win.
+    const int index = t.PlayedTaskIndex_YWD();
+    TaskStruct_YWD* row = t.GetPlayedTaskCfg_YWD();
+    const bool counted = row && row->isEnemyCounted();
+    const bool stored = StoreBatch(
+        [&]
+        {
+            if (row && row->startCount() < t.curStarCount_YWD) row->SetStartCount(t.curStarCount_YWD);
+            tables.userCfg.AddGold(tables.userCfg.VictoryCoinNum);
+            if (row) row->SetIsEnemyCounted(true);
+            if (CountRewardsItem* span = tables.countRewardCfg.GetCurrentCountRewardsItem_YWD(index + 1);
+                span && !counted)
+                span->SetKilledNumberNow(SaturatingAdd(span->killedNumberNow(), logic->Kills()));
+            t.SetCurrentTaskIndex_YWD(index + 1);
+        });
+    if (!stored)
+        ke::LogError(ke::Str("GameMain: the win of knife level ", index + 1, " could not be stored"));
 }
 
 std::optional<GameStatus> GameMain::EnterOverLoading_FB()
@@ -600,6 +628,8 @@ void GameMain::ResetGame_FB()
 void GameMain::ResetGame_YWD()
 {
     scene().time().timeScale = 1;
+    // A replay is of the level in play, even when its win has already moved the current level on.
+    tables.taskCfg_YWD.SetCurrentTaskIndex_YWD(tables.taskCfg_YWD.PlayedTaskIndex_YWD());
     SwitchToGameStatus(GameStatus::Over_YWD, false);
 }
 

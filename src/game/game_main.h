@@ -64,6 +64,7 @@ public:
     void ResetGame_YWD() override;
     void BackToRealHall(GameStatus status) override;
     void CreditDartWin() override;
+    void CreditKnifeWin() override;
 
     // [SECTION] Adverts
     /// Where the ad rules are fetched from (scheme and host; the path is GameConst's). Empty: nothing
@@ -152,6 +153,7 @@ private:
     /// The level logic whose win was stored (each level has its own logic).
     ke::Ref<IGameLogic> credited_;
     ke::Ref<IGameLogic_FB> creditedDart_;
+    ke::Ref<IGameLogic_YWD> creditedKnife_;
 };
 
 } // namespace kest

@@ -10,8 +10,11 @@
 #include "hero/kest_player.h"
 #include "hero/kest_player_fb.h"
 #include "hero/kest_player_fb_fb.h"
+#include "hero/kest_player_ywd.h"
+#include "hero/kest_player_ywd_ywd.h"
 #include "hero/kest_skin.h"
 #include "hero/player_fb_create.h"
+#include "hero/player_ywd_create.h"
 
 namespace kest
 {
@@ -41,6 +44,15 @@ void RegisterHeroTypes()
                 .Field("inSidePoint", &KestPlayer_FB::inSidePoint)
                 .Field("outSidePoint", &KestPlayer_FB::outSidePoint);
             r.Register<KestPlayerFB_FB>("KestPlayerFB_FB").Field("isHitObj", &KestPlayerFB_FB::isHitObj);
+            r.Register<KestPlayer_YWD>("KestPlayer_YWD")
+                .Field("PlayerIn", &KestPlayer_YWD::PlayerIn)
+                .Field("PlayerOut", &KestPlayer_YWD::PlayerOut)
+                .Field("m_Rigidbody2D", &KestPlayer_YWD::m_Rigidbody2D)
+                .Field("m_collider2D", &KestPlayer_YWD::m_collider2D)
+                .Field("inSidePoint", &KestPlayer_YWD::inSidePoint)
+                .Field("outSidePoint", &KestPlayer_YWD::outSidePoint);
+            r.Register<KestPlayerYWD_YWD>("KestPlayerYWD_YWD")
+                .Field("groundDrag", &KestPlayerYWD_YWD::groundDrag);
             r.Register<KestSkin>("KestSkin")
                 .Field("defaultWeapon", &KestSkin::defaultWeapon)
                 .Field("trailRenderer", &KestSkin::trailRenderer);
@@ -48,6 +60,7 @@ void RegisterHeroTypes()
             hooks.Register<KestKnife>("KestKnife");
             hooks.Register<KestAttackBehaviour>("KestAttackBehaviour");
             hooks.Register<PlayerFBCreate>("PlayerFBCreate");
+            hooks.Register<PlayerYWDCreate>("PlayerYWDCreate");
         });
 }
 

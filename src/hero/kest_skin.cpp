@@ -9,6 +9,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "hero/kest_player_fb_fb.h"
+#include "hero/kest_player_ywd_ywd.h"
 #include "interfaces/i_game_main.h"
 
 namespace kest
@@ -167,6 +168,7 @@ void KestSkin::RefreshOtherHandWeapon_UI()
     // A weapon on a screen must not fly off: its body stays where the model holds it.
     if (auto* body = w->GetComponent<ke::Rigidbody2D>()) body->SetBodyType(ke::RigidbodyType2D::Kinematic);
     if (auto* dart = w->GetComponent<KestPlayerFB_FB>()) dart->SetEnabled(false);
+    if (auto* knife = w->GetComponent<KestPlayerYWD_YWD>()) knife->SetEnabled(false);
     if (mode != GameMode::FBmode) return;
     if (tables.weaponEffectCfg.CurrentWeaponEffectIndex_OtherHand() == int(WeaponEffect::Wind)) return;
     ke::GameObject* fx = tables.weaponEffectCfg.CreatCurrentWeaponEffect_OtherHand_UI(mode);

@@ -5,6 +5,7 @@
 #include "engine/assets/registry.h"
 #include "input/ui_mouse_ctrl.h"
 #include "input/ui_mouse_ctrl_fb.h"
+#include "input/ui_mouse_ctrl_ywd.h"
 #include "ui/ui_mgr.h"
 
 namespace kest
@@ -25,6 +26,11 @@ void RegisterInputTypes()
                            .Register<UIMouseCtrl_FB>("UIMouseCtrl_FB")
                            .Inherit<ZevBasic::UI::CusUIBase>()
                            .Field("minPull", &UIMouseCtrl_FB::minPull);
+                       ke::ComponentRegistry::Global()
+                           .Register<UIMouseCtrl_YWD>("UIMouseCtrl_YWD")
+                           .Inherit<ZevBasic::UI::CusUIBase>()
+                           .Field("direct", &UIMouseCtrl_YWD::direct)
+                           .Field("size", &UIMouseCtrl_YWD::size);
                    });
 }
 

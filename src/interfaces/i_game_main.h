@@ -87,6 +87,8 @@ public:
     /// The dart-mode level in play was just won: stores what it earns at once (its stars, gold, kill
     /// count and the next level). Once per level.
     virtual void CreditDartWin() = 0;
+    /// The same for the knife-mode level in play.
+    virtual void CreditKnifeWin() = 0;
 
     // [SECTION] Objects and screens by path
     /// Opens a screen as a single instance; its object, or null.

@@ -84,6 +84,10 @@ class IGameLogic_YWD : public LevelLogicBase
 public:
     virtual void CreatTask(TaskStruct_YWD& row) = 0;
     virtual ThrowLevelResult LevelResult() const = 0;
+    /// The level's hero, or null.
+    virtual ke::GameObject* HeroObject() const = 0;
+    /// Kills counted for the count reward in this level.
+    virtual int Kills() const = 0;
 };
 
 } // namespace kest

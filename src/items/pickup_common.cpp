@@ -57,8 +57,10 @@ ke::GameObject* CurrentHeroObject(const IGameMain& gm)
     // A main-mode logic left without a level (the road went to another mode) has no hero.
     if (IGameLogic* logic = gm.GameLogic.Get())
         if (ke::GameObject* hero = logic->HeroObject()) return hero;
-    IGameLogic_FB* dart = gm.GameLogic_FB.Get();
-    return dart ? dart->HeroObject() : nullptr;
+    if (IGameLogic_FB* dart = gm.GameLogic_FB.Get())
+        if (ke::GameObject* hero = dart->HeroObject()) return hero;
+    IGameLogic_YWD* knife = gm.GameLogic_YWD.Get();
+    return knife ? knife->HeroObject() : nullptr;
 }
 
 } // namespace kest

@@ -20,6 +20,7 @@
 #include "level/event_on_trigger2d_enter.h"
 #include "level/game_logic.h"
 #include "level/game_logic_fb.h"
+#include "level/game_logic_ywd.h"
 #include "level/gravity_item.h"
 #include "level/parsystem_res.h"
 #include "level/player_camera.h"
@@ -157,6 +158,7 @@ void RegisterLevelTypes()
                            .Field("canTimeCount", &GameLogic::canTimeCount)
                            .Field("isFirstOpenThisTask", &GameLogic::isFirstOpenThisTask);
                        r.Register<GameLogic_FB>(kGameLogicName_FB);
+                       r.Register<GameLogic_YWD>(kGameLogicName_YWD);
                        r.Register<ParsystemRes>("ParsystemRes").Inherit<ZevBasic::Common::ResMonoBase>();
                        RegisterHazards(r);
                        RegisterSwitchesAndPlatforms(r);

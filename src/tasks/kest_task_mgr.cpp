@@ -18,6 +18,7 @@
 #include "interfaces/i_game_main.h"
 #include "tasks/enemy_dressing.h"
 #include "tasks/kest_task_mgr_fb.h"
+#include "tasks/kest_task_mgr_ywd.h"
 #include "tasks/kest_task_reward.h"
 #include "ui/ui_base.h"
 
@@ -194,6 +195,7 @@ void RegisterTaskTypes()
                        ke::ComponentRegistry& r = ke::ComponentRegistry::Global();
                        r.Register<KestTaskMgr>("KestTaskMgr");
                        r.Register<KestTaskMgr_FB>("KestTaskMgr_FB");
+                       r.Register<KestTaskMgr_YWD>("KestTaskMgr_YWD");
                        r.Register<KestTaskReward>("KestTaskReward")
                            .Field("player", &KestTaskReward::player)
                            .Field("keyPar", &KestTaskReward::keyPar)

@@ -72,7 +72,7 @@ private:
     ke::Ref<IGameMain> gm_;
 };
 
-/// Registers KestTaskMgr, KestTaskMgr_FB and KestTaskReward. Once per process.
+/// Registers KestTaskMgr, KestTaskMgr_FB, KestTaskMgr_YWD and KestTaskReward. Once per process.
 void RegisterTaskTypes();
 
 } // namespace kest

@@ -1,7 +1,7 @@
 # Replays the recorded scripts of DIR with kest over ASSETS, each on fresh data; all of them must pass
 # (each ends by checking the over screen's verdict) and there must be as many as DIR/count says (the
-# levels the bot won there). ONLY picks one file; DART replays the dart mode's scripts (with the adverts
-# off, as the bot plays them);
+# levels the bot won there). ONLY picks one file; DART and KNIFE replay the dart and knife modes'
+# scripts (with the adverts off, as the bot plays them);
 # SEED is the bot's (default 1); WINDOW runs kest in a window (SDL's dummy video driver) instead of headless.
 if(ONLY)
   set(scripts ${DIR}/${ONLY})
@@ -33,6 +33,8 @@ foreach(s IN LISTS scripts)
   set(extra "")
   if(DART)
     set(extra --mode dart --no-ad)
+  elseif(KNIFE)
+    set(extra --mode knife --no-ad)
   endif()
   execute_process(COMMAND ${KEST} ${mode} ${extra} --seed ${SEED} --data-dir ${data} --script ${s} RESULT_VARIABLE rc
                   OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -1,4 +1,4 @@
-# Runs kest-bot (BOT) over the levels of MODE (main, the default, or dart) in ASSETS and records each
+# Runs kest-bot (BOT) over the levels of MODE (main, the default, dart or knife) in ASSETS and records each
 # winning run into OUT. With LEVELS "shipped" it plays every row of the mode's table whose template
 # exists (the chapter grows as its levels land; a row whose template is missing is listed, and kest-bot
 # reports it when asked); otherwise LEVELS is kest-bot's --levels. Every level played must be won. The
@@ -12,6 +12,9 @@ set(rows_key taskStructs)
 if(MODE STREQUAL "dart")
   set(table_file TaskCfg_FB.json)
   set(rows_key taskStructs_FB)
+elseif(MODE STREQUAL "knife")
+  set(table_file TaskCfg_YWD.json)
+  set(rows_key taskStructs_YWD)
 endif()
 if(LEVELS STREQUAL "shipped")
   file(READ ${ASSETS}/KestGame/Resources/Game/Cfg/${table_file} table)

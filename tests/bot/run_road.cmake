@@ -1,6 +1,7 @@
-# Runs kest-bot (BOT) from the hall over levels 1-3 of MODE (main, the default, or dart) in ASSETS,
+# Runs kest-bot (BOT) from the hall over levels 1-3 of MODE (main, the default, dart or knife) in ASSETS,
 # recording the road into OUT, and checks that it won them, passed the game states a player passes
-# (declining the weapon offer at the start of level 3) and arrived at level 4.
+# (declining the weapon offer at the start of level 3; the knife road, which plays as `kest --no-ad` does,
+# takes it for a free video and sees the reward) and arrived at level 4.
 if(NOT MODE)
   set(MODE main)
 endif()
@@ -9,9 +10,15 @@ set(after "screens: UIWeaponSolder\ngold: 150\nowned: Skin_00, Weapon_00, Weapon
 if(MODE STREQUAL "dart")
   set(s "_FB")
   set(after "screens: UIWeaponSolder\ngold: 90\nowned: Skin_00, Weapon_00, Weapon_40, Effect_None, Effect_Wind\n")
+elseif(MODE STREQUAL "knife")
+  set(s "_YWD")
+  set(after "screens: UIWeaponSolder, UIShowReward\ngold: 90\nowned: Skin_00, Weapon_00, Weapon_08, Weapon_40, Effect_None, Effect_Wind\n")
+endif()
+if(NOT MAX_SECONDS)
+  set(MAX_SECONDS 300)
 endif()
 set(ENV{KEST_ASSETS} ${ASSETS})
-execute_process(COMMAND ${BOT} --mode ${MODE} --levels 1-3 --through-ui --jobs 2 --max-seconds 300 --record ${OUT}
+execute_process(COMMAND ${BOT} --mode ${MODE} --levels 1-3 --through-ui --jobs 2 --max-seconds ${MAX_SECONDS} --record ${OUT}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT rc EQUAL 0)

@@ -179,9 +179,10 @@ std::string BotHelpText()
 {
     return "kest-bot - plays Kest's levels headless, as a player would, and proves them winnable\n\n"
            "usage: kest-bot --mode main --levels 1-15 [options]\n"
-           "       kest-bot --mode dart --levels 1-32 [options]\n\n"
+           "       kest-bot --mode dart --levels 1-32 [options]\n"
+           "       kest-bot --mode knife --levels 1-24 [options]\n\n"
            "options:\n"
-           "  --mode NAME           main or dart (the knife mode has no levels for the bot yet)\n"
+           "  --mode NAME           main, dart or knife\n"
            "  --levels LIST         levels to play: 1-15, 3 or 1,4-6\n"
            "  --seed N              the game's random seed (default 1)\n"
            "  --max-seconds S       planning time per level before the best shot so far is played "

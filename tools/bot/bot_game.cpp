@@ -18,13 +18,17 @@
 #include "game/start_level.h"
 #include "hero/kest_player.h"
 #include "hero/kest_player_fb.h"
+#include "hero/kest_player_ywd.h"
 #include "input/ui_mouse_ctrl.h"
 #include "input/ui_mouse_ctrl_fb.h"
+#include "input/ui_mouse_ctrl_ywd.h"
 #include "level/game_logic.h"
 #include "level/game_logic_fb.h"
+#include "level/game_logic_ywd.h"
 #include "main/register_types.h"
 #include "tasks/kest_task_mgr.h"
 #include "tasks/kest_task_mgr_fb.h"
+#include "tasks/kest_task_mgr_ywd.h"
 
 namespace kbot
 {
@@ -111,9 +115,9 @@ bool BotGame::Boot(std::string& error)
 {
     if (ke::GameObject* scene = kest::LoadGameScene())
     {
-        // The dart mode's road opens its page without a video, as `kest --no-ad` does: no advert,
-        // whose timing is not the game's, comes between the steps a candidate replays.
-        if (mode_ == kest::GameMode::FBmode)
+        // The dart and knife modes' roads open their pages without a video, as `kest --no-ad` does: no
+        // advert, whose timing is not the game's, comes between the steps a candidate replays.
+        if (mode_ == kest::GameMode::FBmode || mode_ == kest::GameMode::YWDmode)
             if (auto* gm = scene->GetComponentInChildren<kest::GameMain>(true)) gm->noAD = true;
         return true;
     }
@@ -238,10 +242,38 @@ bool BotGame::CanThrow() const
     return area && area->gameObject()->activeInHierarchy();
 }
 
+kest::KestTaskMgr_YWD* BotGame::mgrYWD() const
+{
+    kest::GameLogic_YWD* logic = kest::GameLogic_YWD::Current();
+    return logic ? logic->KestTaskMgr_YWD.Get() : nullptr;
+}
+
+kest::KestPlayer_YWD* BotGame::heroYWD() const
+{
+    kest::KestTaskMgr_YWD* m = mgrYWD();
+    return m ? m->player_YWD.Get() : nullptr;
+}
+
+kest::UIMouseCtrl_YWD* BotGame::knifeScreen() const
+{
+    kest::GameMain* g = gm();
+    if (!g || !g->UIMgr) return nullptr;
+    return dynamic_cast<kest::UIMouseCtrl_YWD*>(g->UIMgr->GetUIByPath(kest::hero_paths::UIMouseCtrl_YWD));
+}
+
+bool BotGame::CanKnife() const
+{
+    kest::UIMouseCtrl_YWD* drag = knifeScreen();
+    if (!drag || !drag->started() || status() != kest::GameStatus::Play_YWD) return false;
+    ke::Transform* area = drag->transform()->GetChild(0);
+    return area && area->gameObject()->activeInHierarchy();
+}
+
 ke::Transform* BotGame::DragArea() const
 {
     ZevBasic::UI::UIBase* drag = dragScreen();
     if (!drag) drag = dartScreen();
+    if (!drag) drag = knifeScreen();
     return drag ? drag->transform()->GetChild(0) : nullptr;
 }
 

@@ -29,10 +29,13 @@ namespace kest
 class GameMain;
 class KestPlayer;
 class KestPlayer_FB;
+class KestPlayer_YWD;
 class KestTaskMgr;
 class KestTaskMgr_FB;
+class KestTaskMgr_YWD;
 class UIMouseCtrl;
 class UIMouseCtrl_FB;
+class UIMouseCtrl_YWD;
 } // namespace kest
 
 namespace kbot
@@ -66,8 +69,8 @@ public:
     /// A headless instance with `seed` over the assets in `assets` (empty: $KEST_ASSETS, else the source
     /// tree's, as `kest` finds them). With a `pool` the instance takes the assets earlier instances of
     /// the same thread loaded.
-    /// `mode` is the play mode of the script step start-level; the dart mode's instances run with
-    /// adverts off.
+    /// `mode` is the play mode of the script step start-level; the dart and knife modes' instances run
+    /// with adverts off.
     explicit BotGame(uint64_t seed, std::shared_ptr<ke::AssetPool> pool = nullptr,
                      const std::string& assets = {}, kest::GameMode mode = kest::GameMode::Main);
     ~BotGame();
@@ -104,6 +107,11 @@ public:
     kest::KestPlayer_FB* heroFB() const;
     kest::UIMouseCtrl_FB* dartScreen() const;
     bool CanThrow() const;
+    /// The knife mode: the same, over its knife screen.
+    kest::KestTaskMgr_YWD* mgrYWD() const;
+    kest::KestPlayer_YWD* heroYWD() const;
+    kest::UIMouseCtrl_YWD* knifeScreen() const;
+    bool CanKnife() const;
     /// Whether a press at `screen` (logical pixels) lands on the open drag area (either mode's).
     bool PressReachesDragArea(ke::Vec2 screen) const;
     /// The close button of the screen covering `screen`, as a path for click-path; "" when the drag

@@ -19,6 +19,7 @@
 
 #include "bot_dart.h"
 #include "bot_events.h"
+#include "bot_knife.h"
 #include "bot_screens.h"
 
 namespace kbot
@@ -37,8 +38,9 @@ constexpr int kRoomFrames = 3600; ///< from the continue until the next level lo
 /// Between a won level's continue and the next level's loading.
 bool Leaving(GameStatus s)
 {
-    return s == GameStatus::OverLoading || s == GameStatus::OverLoading_FB || s == GameStatus::Reward ||
-           s == GameStatus::RewardWeapon || s == GameStatus::RewardOver;
+    return s == GameStatus::OverLoading || s == GameStatus::OverLoading_FB ||
+           s == GameStatus::OverLoading_YWD || s == GameStatus::Reward || s == GameStatus::RewardWeapon ||
+           s == GameStatus::RewardOver;
 }
 
 template <class T>
@@ -70,7 +72,9 @@ std::string HallStartButton(BotGame& game, kest::GameMode mode)
 
 std::string OverContinueButton(BotGame& game, kest::GameMode mode)
 {
-    const char* path = mode == kest::GameMode::FBmode ? kest::ui_paths::UIOver_FB : kest::ui_paths::UIOver;
+    const char* path = mode == kest::GameMode::FBmode    ? kest::ui_paths::UIOver_FB
+                       : mode == kest::GameMode::YWDmode ? kest::ui_paths::UIOver_YWD
+                                                         : kest::ui_paths::UIOver;
     auto* over = OpenScreen<kest::UIOver>(game, path);
     if (!over) return "";
     if (std::string continuePath = ActivePath(over->btnContinue.Get()); !continuePath.empty())
@@ -191,11 +195,12 @@ bool Stop(RoadReport& road, size_t from, Verdict verdict, const std::string& why
 }
 
 /// Walks the road in `game` (booted, in its hall); false where it stopped short.
-/// The dart page of a new player's hall is locked: as a player, swipe to it, press its lock, watch the
-/// advert to its end and close it; the lock goes once the strip has arrived. False with the reason.
-bool UnlockDartPage(BotGame& game, std::string& why)
+/// The dart and knife pages of a new player's hall are locked: as a player, swipe to the page, press its
+/// lock, watch the advert to its end and close it; the lock goes once the strip has arrived. False with
+/// the reason.
+bool UnlockModePage(BotGame& game, kest::GameMode mode, std::string& why)
 {
-    const auto lock = [&game] { return HallPageButton(game, kest::GameMode::FBmode, 2); };
+    const auto lock = [&game, mode] { return HallPageButton(game, mode, 2); };
     if (lock().empty()) return true;
     auto* hall = OpenScreen<kest::UIHall_Real>(game, kest::ui_paths::UIHall_Real);
     ke::RectTransform* strip = hall ? hall->scroll.Get() : nullptr;
@@ -204,7 +209,12 @@ bool UnlockDartPage(BotGame& game, std::string& why)
         game.game().Service<ke::UiSystem>().ElementToScreen(strip).Apply(strip->rect().center());
     char swipe[96];
     std::snprintf(swipe, sizeof swipe, "drag %.0f %.0f %.0f %.0f 0.3", at.x + 200, at.y, at.x - 200, at.y);
-    if (!game.Do(swipe, why)) return false;
+    // One page to the left per swipe: the knife page is the third.
+    for (int page = 0; page < int(mode); ++page)
+    {
+        if (!game.Do(swipe, why)) return false;
+        game.Wait(30);
+    }
     // The video comes a moment after the start: the lock is pressed once one is ready.
     bool pressed = false;
     for (int i = 0; i < kPressFrames * 3 && !lock().empty(); ++i)
@@ -220,13 +230,13 @@ bool UnlockDartPage(BotGame& game, std::string& why)
         }
         if (!pressed && gm && (gm->noAD || gm->IsADLoaded(0)))
         {
-            if (!Press(game, "dart page's lock", lock, kPressFrames, why)) return false;
+            if (!Press(game, "mode page's lock", lock, kPressFrames, why)) return false;
             pressed = true;
             continue;
         }
         game.Wait(1);
     }
-    if (!lock().empty()) return why = "the dart page stayed locked after its video", false;
+    if (!lock().empty()) return why = "the mode page stayed locked after its video", false;
     return true;
 }
 
@@ -234,6 +244,7 @@ bool Walk(BotGame& game, Evaluator& evaluator, const RunOptions& options, RoadRe
 {
     std::string why;
     const bool dart = options.mode == kest::GameMode::FBmode;
+    const bool knife = options.mode == kest::GameMode::YWDmode;
     // A road with a gap cannot be walked: nothing is played when a level is missing.
     kest::GameMain* gm = game.gm();
     std::vector<std::string> paths;
@@ -243,7 +254,12 @@ bool Walk(BotGame& game, Evaluator& evaluator, const RunOptions& options, RoadRe
         paths.clear();
         for (const auto& row : gm->tables.taskCfg_FB.taskStructs_FB) paths.push_back(row.TaskPath);
     }
-    const char* table = dart ? "the dart table" : "the main table";
+    if (knife)
+    {
+        paths.clear();
+        for (const auto& row : gm->tables.taskCfg_YWD.taskStructs_YWD) paths.push_back(row.TaskPath);
+    }
+    const char* table = dart ? "the dart table" : knife ? "the knife table" : "the main table";
     for (size_t i = 0; i < road.levels.size(); ++i)
     {
         const int level = road.levels[i].level;
@@ -259,12 +275,19 @@ bool Walk(BotGame& game, Evaluator& evaluator, const RunOptions& options, RoadRe
         road.why = "level " + std::to_string(level) + ": " + missing;
         return false;
     }
-    if (dart && !UnlockDartPage(game, why)) return Stop(road, 0, Verdict::Failed, why);
+    if ((dart || knife) && !UnlockModePage(game, options.mode, why))
+        return Stop(road, 0, Verdict::Failed, why);
     if (!Press(
             game, "hall's start button", [&game, &options] { return HallStartButton(game, options.mode); },
             kPressFrames, why))
         return Stop(road, 0, Verdict::Failed, why);
-    const GameStatus overState = dart ? GameStatus::Over_FB : GameStatus::Over;
+    const GameStatus overState = dart ? GameStatus::Over_FB : knife ? GameStatus::Over_YWD : GameStatus::Over;
+    auto await = [&](int level, LevelStart& s)
+    {
+        return dart    ? AwaitThrow(game, level, options.plan.limits, s, why)
+               : knife ? AwaitKnife(game, level, options.plan.limits, s, why)
+                       : AwaitAim(game, level, options.plan.limits, s, why);
+    };
 
     size_t mark = 0; // the first level's states begin at the hall
     for (size_t i = 0; i < road.levels.size(); ++i)
@@ -274,11 +297,12 @@ bool Walk(BotGame& game, Evaluator& evaluator, const RunOptions& options, RoadRe
         LevelStart start;
         start.seed = options.seed;
         start.assets = options.assets;
-        StartResult reached = dart ? AwaitThrow(game, r.level, options.plan.limits, start, why)
-                                   : AwaitAim(game, r.level, options.plan.limits, start, why);
+        StartResult reached = await(r.level, start);
         if (reached != StartResult::Ready) return Stop(road, i, VerdictOf(reached), why);
         if (dart)
             PlayDartLevel(game, start, evaluator, options, r);
+        else if (knife)
+            PlayKnifeLevel(game, start, evaluator, options, r);
         else
         {
             r.plan = PlanLevel(start, evaluator, options.plan);
@@ -324,9 +348,7 @@ bool Walk(BotGame& game, Evaluator& evaluator, const RunOptions& options, RoadRe
     // its last level, and plays it again.
     road.loaded = std::min(road.next, int(paths.size()));
     LevelStart next;
-    road.reachedNext =
-        (dart ? AwaitThrow(game, road.loaded, options.plan.limits, next, why)
-              : AwaitAim(game, road.loaded, options.plan.limits, next, why)) == StartResult::Ready;
+    road.reachedNext = await(road.loaded, next) == StartResult::Ready;
     road.nextStates = StatesSince(game, mark);
     if (!road.reachedNext) road.why = "level " + std::to_string(road.loaded) + ": " + why;
     return road.reachedNext;
@@ -366,11 +388,17 @@ RoadReport RunRoad(const std::vector<int>& levels, Evaluator& evaluator, const R
     if (road.reachedNext && !options.recordDir.empty())
     {
         const bool dart = options.mode == kest::GameMode::FBmode;
-        std::string script = std::string(dart ? "# Dart-mode" : "# Main-mode") + " levels 1-" +
-                             std::to_string(levels.back()) + " played from the hall by kest-bot with seed " +
-                             std::to_string(options.seed) + ".\n# Replay it on fresh data: kest" +
-                             (dart ? " --mode dart --no-ad" : "") + " --seed " +
-                             std::to_string(options.seed) + " --data-dir EMPTY_DIR --script THIS_FILE\n";
+        const bool knife = options.mode == kest::GameMode::YWDmode;
+        std::string script =
+            std::string(dart    ? "# Dart-mode"
+                        : knife ? "# Knife-mode"
+                                : "# Main-mode") +
+            " levels 1-" + std::to_string(levels.back()) + " played from the hall by kest-bot with seed " +
+            std::to_string(options.seed) + ".\n# Replay it on fresh data: kest" +
+            (dart    ? " --mode dart --no-ad"
+             : knife ? " --mode knife --no-ad"
+                     : "") +
+            " --seed " + std::to_string(options.seed) + " --data-dir EMPTY_DIR --script THIS_FILE\n";
         script += ScriptText(game.actions());
         script += std::string("expect-state ") + kest::GameStatusName(game.status()) + "\n";
         const std::string file = (fs::path(options.recordDir) / "road.script").string();

@@ -20,6 +20,7 @@
 
 #include "bot_dart.h"
 #include "bot_events.h"
+#include "bot_knife.h"
 #include "bot_screens.h"
 
 namespace kbot
@@ -253,9 +254,10 @@ std::vector<LevelReport> RunLevels(const std::vector<int>& levels, Evaluator& ev
     {
         for (size_t i; (i = next++) < levels.size();)
         {
-            LevelReport r = options.mode == kest::GameMode::FBmode
-                                ? RunDartLevel(levels[i], evaluator, options)
-                                : RunLevel(levels[i], evaluator, options);
+            LevelReport r =
+                options.mode == kest::GameMode::FBmode    ? RunDartLevel(levels[i], evaluator, options)
+                : options.mode == kest::GameMode::YWDmode ? RunKnifeLevel(levels[i], evaluator, options)
+                                                          : RunLevel(levels[i], evaluator, options);
             std::lock_guard<std::mutex> lock(mutex);
             reports[i] = std::move(r);
             finished[i] = 1;

@@ -1,6 +1,7 @@
 #include "bot_sim.h"
 
 #include "bot_dart.h"
+#include "bot_knife.h"
 
 #include <box2d/box2d.h>
 
@@ -422,6 +423,7 @@ Outcome Simulate(const LevelStart& start, const Shot& shot, const Limits& limits
                  std::shared_ptr<ke::AssetPool> pool)
 {
     if (start.mode == kest::GameMode::FBmode) return SimulateDart(start, shot, limits, std::move(pool));
+    if (start.mode == kest::GameMode::YWDmode) return SimulateKnife(start, shot, limits, std::move(pool));
     Outcome out;
     BotGame game(start.seed, std::move(pool), start.assets);
     std::string error;

@@ -27,7 +27,7 @@ using kest::GameStatus;
 namespace
 {
 
-constexpr int kBootFrames = 120;       ///< from the boot until the hall is open
+constexpr int kSoakBootFrames = 120;   ///< from the boot until the hall is open
 constexpr int kSettleFrames = 40 * 60; ///< from an over screen's choice until the next level can be aimed
 constexpr int kIdleFrames = 4 * 60;    ///< an over screen left alone this long gets its retry pressed
 constexpr int kAdFrames = 30 * 60;     ///< for a full-screen advert to offer its close button
@@ -148,7 +148,7 @@ private:
         std::string why;
         ksdk::InstallAdStandIn(game_.game(), ksdk::kAdStandInScriptPath);
         if (!game_.Boot(why)) return Stop(why, false);
-        for (int i = 0; i < kBootFrames && game_.status() != GameStatus::Hall; ++i) game_.Wait(1);
+        for (int i = 0; i < kSoakBootFrames && game_.status() != GameStatus::Hall; ++i) game_.Wait(1);
         if (game_.status() != GameStatus::Hall) return Stop("the game never reached its hall", true);
         return true;
     }

@@ -21,13 +21,6 @@ int main(int argc, char** argv)
         std::fputs(kbot::BotHelpText().c_str(), stdout);
         return 0;
     }
-    if (cl.mode != "main" && cl.mode != "dart")
-    {
-        std::fprintf(stderr,
-                     "kest-bot: the %s mode has no levels the bot can play yet; --mode main or dart\n",
-                     cl.mode.c_str());
-        return 2;
-    }
     if (!kbot::CheckOutputFolders(cl, error))
     {
         std::fprintf(stderr, "kest-bot: %s\n", error.c_str());
@@ -40,7 +33,9 @@ int main(int argc, char** argv)
     kbot::Evaluator evaluator(jobs);
     kbot::RunOptions options;
     options.seed = cl.seed;
-    options.mode = cl.mode == "dart" ? kest::GameMode::FBmode : kest::GameMode::Main;
+    options.mode = cl.mode == "dart"    ? kest::GameMode::FBmode
+                   : cl.mode == "knife" ? kest::GameMode::YWDmode
+                                        : kest::GameMode::Main;
     options.plan.maxSeconds = cl.maxSeconds;
     options.recordDir = cl.recordDir;
     options.screenshotDir = cl.screenshotDir;

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "ui/hud/ui_hall.h"
 #include "ui/hud/ui_hall_fb.h"
+#include "ui/hud/ui_hall_ywd.h"
 #include "ui/hud/ui_time_count.h"
 
 namespace kest
@@ -40,6 +41,12 @@ void RegisterHudTypes()
                            .Field("TimicePar", &UIHall_FB::TimicePar)
                            .Field("FBSpriteEmpty", &UIHall_FB::FBSpriteEmpty)
                            .Field("countSlider", &UIHall_FB::countSlider);
+                       r.Register<UIHall_YWD>("UIHall_YWD")
+                           .Inherit<ZevBasic::UI::CusUIBase>()
+                           .Field("levelShow", &UIHall_YWD::levelShow)
+                           .Field("TimicePar", &UIHall_YWD::TimicePar)
+                           .Field("YWDSpriteEmpty", &UIHall_YWD::YWDSpriteEmpty)
+                           .Field("countSlider", &UIHall_YWD::countSlider);
                        r.Register<UITimeCount>("UITimeCount")
                            .Inherit<ZevBasic::UI::UIBase>()
                            .Field("imageLoding", &UITimeCount::imageLoding)

@@ -12,6 +12,7 @@
 #include "ui/screens/ui_hall_real.h"
 #include "ui/screens/ui_over.h"
 #include "ui/screens/ui_over_fb.h"
+#include "ui/screens/ui_over_ywd.h"
 #include "ui/screens/ui_reward.h"
 #include "ui/screens/ui_show_reward.h"
 #include "ui/screens/ui_simple_msg.h"
@@ -78,6 +79,7 @@ void Register()
         .Field("loseDeco", &UIOver::loseDeco);
 
     r.Register<UIOver_FB>("UIOver_FB").Inherit<UIOver>();
+    r.Register<UIOver_YWD>("UIOver_YWD").Inherit<UIOver>();
 
     r.Register<UITask>("UITask")
         .Inherit<CusUIBase>()

@@ -58,6 +58,37 @@ ke::GameObject* Place(const ke::AssetHandle<ke::Template>& tmpl, ke::Transform* 
 
 // [SECTION] UITask
 
+UITask::ThrowTable UITask::ThrowTable::Of(GameTables& tables, GameMode mode)
+{
+    return mode == GameMode::YWDmode ? ThrowTable{nullptr, &tables.taskCfg_YWD}
+                                     : ThrowTable{&tables.taskCfg_FB, nullptr};
+}
+
+int UITask::ThrowTable::Levels() const
+{
+    return fb ? int(fb->taskStructs_FB.size()) : int(ywd->taskStructs_YWD.size());
+}
+
+int UITask::ThrowTable::Current() const
+{
+    return fb ? fb->CurrentTaskIndex_FB() : ywd->CurrentTaskIndex_YWD();
+}
+
+int UITask::ThrowTable::Biggest() const
+{
+    return fb ? fb->BiggestLevel_FB() : ywd->BiggestLevel_YWD();
+}
+
+int UITask::ThrowTable::Stars(int i) const
+{
+    return fb ? fb->taskStructs_FB[size_t(i)].startCount() : ywd->taskStructs_YWD[size_t(i)].startCount();
+}
+
+int UITask::ThrowTable::Status(int i) const
+{
+    return fb ? fb->GetTaskStatus(i) : ywd->GetTaskStatus(i);
+}
+
 void UITask::Awake()
 {
     CusUIBase::Awake();
@@ -66,12 +97,12 @@ void UITask::Awake()
 
 float UITask::Step() const
 {
-    return gm_->gameMode == GameMode::FBmode ? kStep_FB : kStep;
+    return gm_->gameMode == GameMode::Main ? kStep : kStep_FB;
 }
 
 ke::Vec3 UITask::OutOfFocusScale() const
 {
-    return gm_->gameMode == GameMode::FBmode ? scaleRate_FB : scaleRate;
+    return gm_->gameMode == GameMode::Main ? scaleRate : scaleRate_FB;
 }
 
 int UITask::CardCount() const
@@ -109,7 +140,7 @@ void UITask::Start()
 
     if (gm.gameMode == GameMode::Main)
         BuildMain(card, level);
-    else if (gm.gameMode == GameMode::FBmode)
+    else
         BuildFB(card, level);
     if (curChapIndex < CardCount()) tw::Scale(strip->GetChild(curChapIndex), ke::Vec3{1, 1, 1}, 0.01f);
 }
@@ -129,11 +160,11 @@ void UITask::BuildMain(const ke::AssetHandle<ke::Template>& card, const ke::Asse
 
 void UITask::BuildFB(const ke::AssetHandle<ke::Template>& card, const ke::AssetHandle<ke::Template>& level)
 {
-    TaskCfg_FB& table = gm_->tables.taskCfg_FB;
-    int levels = int(table.taskStructs_FB.size());
+    const ThrowTable table = ThrowTable::Of(gm_->tables, gm_->gameMode);
+    int levels = table.Levels();
     fbChapterCount = (levels + kLevelsPerCard_FB - 1) / kLevelsPerCard_FB;
     content->SetSizeDelta({kCardWidth * float(fbChapterCount), content->sizeDelta().y});
-    int current = table.CurrentTaskIndex_FB();
+    int current = table.Current();
     for (int i = 0; i < fbChapterCount; ++i)
     {
         if (ke::GameObject* go = Place(card, content.Get(), scaleRate_FB, "Chapter_" + std::to_string(i + 1)))
@@ -152,7 +183,6 @@ void UITask::OnBeginDrag(const ke::PointerEventData&)
 void UITask::OnEndDrag(const ke::PointerEventData&)
 {
     if (!content || CardCount() == 0) return;
-    if (gm_->gameMode != GameMode::Main && gm_->gameMode != GameMode::FBmode) return;
     int old = curChapIndex;
     int next = content->anchoredPosition().x >= startX ? old - 1 : old + 1;
     curChapIndex = std::clamp(next, 0, CardCount() - 1);
@@ -204,7 +234,7 @@ void UITaskItem::Init_Main(int chapterIndex, const ke::AssetHandle<ke::Template>
 void UITaskItem::Init_FB(int index, const ke::AssetHandle<ke::Template>& taskLevelItemPre)
 {
     IGameMain& gm = *gm_.Get();
-    TaskCfg_FB& table = gm.tables.taskCfg_FB;
+    const UITask::ThrowTable table = UITask::ThrowTable::Of(gm.tables, gm.gameMode);
     ChapterItem* chapter = ChapterArt(gm, index);
     if (ke::Image* star = starImg.Get()) star->gameObject()->SetActive(true);
     if (chapter)
@@ -212,10 +242,9 @@ void UITaskItem::Init_FB(int index, const ke::AssetHandle<ke::Template>& taskLev
         SetSprite(gm, GetComponent<ke::Image>(), chapter->taskBG_FB);
         if (ke::Text* t = frameText.Get()) t->color = chapter->textColor_FB;
     }
-    int levels = int(table.taskStructs_FB.size());
+    int levels = table.Levels();
     int stars = 0;
-    for (int i = 0; i <= table.BiggestLevel_FB() && i < levels; ++i)
-        stars += table.taskStructs_FB[i].startCount();
+    for (int i = 0; i <= table.Biggest() && i < levels; ++i) stars += table.Stars(i);
     if (ke::Text* t = frameText.Get())
     {
         t->rectTransform()->SetAnchoredPosition({30, 0});
@@ -235,8 +264,7 @@ void UITaskItem::Init_FB(int index, const ke::AssetHandle<ke::Template>& taskLev
         if (ke::GameObject* go =
                 Place(taskLevelItemPre, panel.Get(), {1, 1, 1}, "Level_" + std::to_string(i + 1)))
             if (auto* item = go->GetComponent<UITaskLevelItem>())
-                item->Init_FB(index, i, table.taskStructs_FB[i].startCount(),
-                              static_cast<TaskStatus>(table.GetTaskStatus(i)));
+                item->Init_FB(index, i, table.Stars(i), static_cast<TaskStatus>(table.Status(i)));
 }
 
 // [SECTION] UITaskLevelItem

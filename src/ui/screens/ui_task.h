@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "data/game_enums.h"
 #include "engine/assets/template.h"
 #include "engine/core/math.h"
 #include "engine/ui/event_data.h"
@@ -35,6 +36,9 @@ inline constexpr const char* kUITaskLevelItemPath =
     "Assets/KestGame/Resources/Game/UI/UITaskLevelItem.prefab";
 
 class IGameMain;
+struct GameTables;
+struct TaskCfg_FB;
+struct TaskCfg_YWD;
 
 class UITask : public ZevBasic::UI::CusUIBase
 {
@@ -59,6 +63,20 @@ public:
     /// Number of cards built.
     int CardCount() const;
 
+    /// The dart or the knife table, as their level lists read them (the same card layout).
+    struct ThrowTable
+    {
+        TaskCfg_FB* fb = nullptr;
+        TaskCfg_YWD* ywd = nullptr;
+
+        static ThrowTable Of(GameTables& tables, GameMode mode);
+        int Levels() const;
+        int Current() const;
+        int Biggest() const;
+        int Stars(int i) const;
+        int Status(int i) const;
+    };
+
 private:
     void BuildMain(const ke::AssetHandle<ke::Template>& card, const ke::AssetHandle<ke::Template>& level);
     void BuildFB(const ke::AssetHandle<ke::Template>& card, const ke::AssetHandle<ke::Template>& level);
@@ -77,7 +95,7 @@ public:
 
     /// The card of main-mode chapter `chapterIndex`: its art and the buttons of its 15 levels.
     void Init_Main(int chapterIndex, const ke::AssetHandle<ke::Template>& taskLevelItemPre);
-    /// Dart-mode card `index`: the star total and the buttons of its 16 levels.
+    /// Dart- or knife-mode card `index`: the star total and the buttons of its 16 levels.
     void Init_FB(int index, const ke::AssetHandle<ke::Template>& taskLevelItemPre);
 
     void Awake() override;

@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "framework/mono_behavier_ex.h"
+#include "framework/text_format.h"
 #include "interfaces/i_game_main.h"
 #include "ui/screens/reward_grants.h"
 #include "ui/screens/ui_show_reward.h"

@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "framework/event_dispatch.h"
 #include "framework/mono_behavier_ex.h"
+#include "framework/text_format.h"
 #include "hero/kest_player.h"
 #include "interfaces/i_game_main.h"
 #include "tasks/kest_task_reward.h"

@@ -1,6 +1,7 @@
 #include "ui/screens/ui_weapon_solder.h"
 
 #include "engine/ui/image.h"
+#include "framework/text_format.h"
 #include "hero/kest_skin.h"
 #include "interfaces/i_game_main.h"
 #include "level/game_logic.h"

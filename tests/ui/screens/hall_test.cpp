@@ -329,7 +329,7 @@ TEST_F(HallTest, StartButtonLoadsTheLevelAndClosesTheHall)
 TEST_F(HallTest, AModeThatCannotLoadKeepsTheHallOpen)
 {
     // The dart stand-in is registered, but an empty table would make the mode unenterable; the
-    // knife mode has no logic at all. Entering it through the controller comes back to this hall.
+    // knife mode has no levels in this overlay. Entering it through the controller comes back to this hall.
     kest::SetStoredInt(kest::keys::ModeIsUnLock(GameMode::YWDmode), 1);
     Boot();
     Run(0.2);

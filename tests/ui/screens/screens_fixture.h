@@ -1,8 +1,8 @@
 // ScreensTest: the real game booted to the hall over a scratch copy of the shipped assets, overlaid by
 // tests/ui/screens/assets (30 main levels in two chapters of 15, three dart levels — the first three
-// shipped ones —, a guide at level 16). Over-screen tests finish a "scored" main level: a stand-in logic that
-// builds nothing and reports a won or lost result, so the controller reaches OverLoading without a real
-// level.
+// shipped ones —, no knife level, a guide at level 16). Over-screen tests finish a "scored" main level: a
+// stand-in logic that builds nothing and reports a won or lost result, so the controller reaches OverLoading
+// without a real level.
 #pragma once
 
 #include <string>
