@@ -1,7 +1,7 @@
 # Runs kest-bot (BOT) from the hall over levels 1-3 of MODE (main, the default, dart or knife) in ASSETS,
 # recording the road into OUT, and checks that it won them, passed the game states a player passes
-# (declining the weapon offer at the start of level 3; the knife road, which plays as `kest --no-ad` does,
-# takes it for a free video and sees the reward) and arrived at level 4.
+# (declining the weapon offer at the start of level 3; the dart and knife roads, which play as
+# `kest --no-ad` does, take it for a free video and see the reward) and arrived at level 4.
 if(NOT MODE)
   set(MODE main)
 endif()
@@ -9,7 +9,7 @@ set(s "")
 set(after "screens: UIWeaponSolder\ngold: 150\nowned: Skin_00, Weapon_00, Weapon_40, Effect_None, Effect_Wind\n")
 if(MODE STREQUAL "dart")
   set(s "_FB")
-  set(after "screens: UIWeaponSolder\ngold: 90\nowned: Skin_00, Weapon_00, Weapon_40, Effect_None, Effect_Wind\n")
+  set(after "screens: UIWeaponSolder, UIShowReward\ngold: 90\nowned: Skin_00, Weapon_00, Weapon_40, Weapon_43, Effect_None, Effect_Wind\n")
 elseif(MODE STREQUAL "knife")
   set(s "_YWD")
   set(after "screens: UIWeaponSolder, UIShowReward\ngold: 90\nowned: Skin_00, Weapon_00, Weapon_08, Weapon_40, Effect_None, Effect_Wind\n")

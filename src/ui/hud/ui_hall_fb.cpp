@@ -12,6 +12,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "framework/mono_behavier_ex.h"
 #include "hero/kest_player_fb.h"
+#include "interfaces/flow_screens.h"
 #include "interfaces/i_game_main.h"
 #include "level/game_logic_fb.h"
 #include "tasks/kest_task_mgr_fb.h"
@@ -143,8 +144,16 @@ void UIHall_FB::CheckWeaponSolder()
 
 void UIHall_FB::ShowWeaponSolder()
 {
-    if (!gm_->tables.weaponCfg.GetWeaponSolderShow(GameMode::FBmode)) return;
-    gm_->CreateUIByPath(hud_paths::UIWeaponSolder);
+    WeaponCfg::SkinGoldSkinIndex* item = gm_->tables.weaponCfg.GetWeaponSolderShow(GameMode::FBmode);
+    if (!item) return;
+    ZevBasic::UI::UIBase* screen = gm_->CreateUIByPath<ZevBasic::UI::UIBase>(hud_paths::UIWeaponSolder);
+    if (auto* offer = dynamic_cast<IWeaponSolder*>(screen))
+        offer->Init(item, gameObject());
+    else if (screen)
+    {
+        ke::LogError(ke::Str(hud_paths::UIWeaponSolder, ": the screen is no weapon offer; it is closed"));
+        screen->Close();
+    }
 }
 
 void UIHall_FB::OnButtonClickCallBack(const std::string& name, ke::Button*)

@@ -1,7 +1,7 @@
 // The dart mode's screens around its levels: the hall's dart page locked, unlocked on the main over
 // screen at the end of its progress and presented in the hall, then played from its start button; and
 // the level list of the shipped dart levels, two cards of sixteen with stars, locks and the current
-// level; the over screen after a win with darts used.
+// level; the weapon offer at a level's start; the over screen after a win with darts used.
 #include "dart_fixture.h"
 #include "data/stored.h"
 #include "data/stored_keys.h"
@@ -10,8 +10,10 @@
 #include "engine/ui/ui_query.h"
 #include "screens_fixture.h"
 #include "tasks/kest_task_mgr_fb.h"
+#include "ui/hud/ui_hall_fb.h"
 #include "ui/screens/ui_over_fb.h"
 #include "ui/screens/ui_task.h"
+#include "ui/screens/ui_weapon_solder.h"
 
 namespace kst
 {
@@ -114,6 +116,40 @@ TEST_F(DartListTest, ShowsTwoCardsOfSixteenWithStarsLocksAndTheCurrentLevel)
     EXPECT_EQ(t.PlayedTaskIndex_FB(), 16);
     EXPECT_EQ(t.BiggestLevel_FB(), 17) << "an earlier level keeps the furthest";
     EXPECT_TRUE(AwaitAim(6));
+}
+
+class DartOfferTest : public klt::DartTest
+{
+protected:
+    DartOfferTest() : DartTest({}) {}
+    kest::UIWeaponSolder* offer()
+    {
+        return dynamic_cast<kest::UIWeaponSolder*>(gm().UIMgr->GetUIByPath(kest::ui_paths::UIWeaponSolder));
+    }
+};
+
+// The offer comes over the dart HUD with the weapon it offers, and its own buttons answer it.
+TEST_F(DartOfferTest, LevelThreeOffersAWeaponOverTheHudThatNoDeclines)
+{
+    Boot();
+    StartDartAndAim(3);
+    ASSERT_TRUE(RunUntil([this] { return offer() != nullptr; }, 2)) << "level 3 offers no weapon";
+    h.RunSeconds(0.1);
+    ASSERT_NE(offer()->info, nullptr) << "the HUD opened the offer without its row";
+    ASSERT_NE(hudFB(), nullptr);
+    EXPECT_FALSE(hudFB()->gameObject()->activeSelf()) << "the offer hides the dart HUD";
+    const std::string offered = offer()->info->key;
+    ASSERT_TRUE(ui.Click("No"));
+    ASSERT_TRUE(RunUntil([this] { return offer() == nullptr; }, 2)) << "No did not close the offer";
+    EXPECT_TRUE(hudFB()->gameObject()->activeSelf());
+    for (const auto& row : gm().tables.weaponCfg.SkinStructs)
+    {
+        if (row.key == offered)
+        {
+            EXPECT_FALSE(row.isUnLock()) << "declined, yet " << offered << " is owned";
+        }
+    }
+    EXPECT_TRUE(AwaitAim(3));
 }
 
 class DartOverTest : public klt::DartTest
