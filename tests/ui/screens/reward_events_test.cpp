@@ -1,7 +1,7 @@
 // The reward screens' statistics events — chest room, weapon shop, weapon offer, effect keep screen,
 // wardrobe — sent by the real screens opened as the game opens them and pressed through the real hit
 // test: each reaches the analytics SDK with exactly its parameters, in order, and no text form arrives.
-#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 #include "analytics/analytics_install.h"
 #include "engine/ui/button.h"
@@ -169,6 +169,20 @@ public:
         ASSERT_TRUE(ui.Click("UISkin(Clone)/BgDown/Close"));
         Run(0.1);
     }
+    void WardrobeFromALevel()
+    {
+        BootHall();
+        for (kest::GuidItem& g : gm().tables.guidCfg.needGuidLevel) g.SetIsGuided(true);
+        gm().tables.weaponCfg.SkinStructs[3].SetIsUnLock(true);
+        StartAndPlay(2);
+        ASSERT_TRUE(ui.Click("BtnSkin"));
+        Run(0.6);
+        ASSERT_NE(Screen<kest::UISkin>(kest::ui_paths::UISkin), nullptr);
+        ASSERT_TRUE(ui.Click("Weapon"));
+        ASSERT_TRUE(ui.Click("WeaponItem_3"));
+        ASSERT_TRUE(ui.Click("UISkin(Clone)/BgDown/Close"));
+        Run(0.1);
+    }
     void WardrobeOfTheDartMode()
     {
         BootHall();
@@ -213,6 +227,10 @@ const EventsCase kEventsCases[] = {
       "Click_Weapon Level=7 Mode=Main WeaponId=Weapon_03",
       "Click_Weapon Level=7 Mode=Main WeaponId=Weapon_03",
       "Click_Effect EffectId=Effect_None Level=7 Mode=Main"}},
+    {"WardrobeInALevel",
+     &RewardEventsTest::WardrobeFromALevel,
+     {"GameStart Level=2 Mode=Main", "Click_Skin Shop Level=2 Mode=Main",
+      "Click_Weapon Level=2 Mode=Main WeaponId=Weapon_03"}},
     {"WardrobeDart",
      &RewardEventsTest::WardrobeOfTheDartMode,
      {"Click_Skin Shop Level=1 Mode=FBmode", "Click_Weapon Level=1 Mode=FBmode WeaponId=Weapon_41",
