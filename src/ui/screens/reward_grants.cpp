@@ -80,21 +80,32 @@ void RefreshLiveHero(IGameMain& gm)
     if (KestPlayer* p = hero ? hero->GetComponent<KestPlayer>() : nullptr) p->RefreshSkin();
 }
 
+static std::map<std::string, std::string> PlayParams(IGameMain& gm)
+{
+    std::map<std::string, std::string> p = ModeLevelParams(gm.tables, gm.gameMode);
+    // The rooms follow the over screen's continue: the level they report is the one after the won
+    // one, which the win already made current (the level in play is still the won one).
+    const GameStatus s = gm.gameStatus();
+    if (gm.gameMode == GameMode::Main && (s == GameStatus::Reward || s == GameStatus::RewardWeapon))
+        p["Level"] = std::to_string(gm.tables.taskCfg.CurrentTaskIndex() + 1);
+    return p;
+}
+
 std::string PlayMode(IGameMain& gm)
 {
-    return ModeLevelParams(gm.tables, gm.gameMode).at("Mode");
+    return PlayParams(gm).at("Mode");
 }
 
 std::string PlayLevel(IGameMain& gm)
 {
-    return ModeLevelParams(gm.tables, gm.gameMode).at("Level");
+    return PlayParams(gm).at("Level");
 }
 
 void SendPlayEvent(IGameMain& gm, const std::string& name, const std::map<std::string, std::string>& extra,
                    const std::string& text, bool textFirst)
 {
     if (!gm.StatisticsManager) return;
-    std::map<std::string, std::string> params = ModeLevelParams(gm.tables, gm.gameMode);
+    std::map<std::string, std::string> params = PlayParams(gm);
     for (auto& [k, v] : extra) params[k] = v;
     if (textFirst) gm.StatisticsManager->SendEvent(text);
     gm.StatisticsManager->SendEvent(name, params);

@@ -51,7 +51,8 @@ void RefreshLiveHero(IGameMain& gm);
 /// form `text` (made by the caller with PlayMode and PlayLevel); `textFirst` sends the text first.
 void SendPlayEvent(IGameMain& gm, const std::string& name, const std::map<std::string, std::string>& extra,
                    const std::string& text, bool textFirst = false);
-/// The "Mode" and "Level" values of those events.
+/// The "Mode" and "Level" values of those events. In the chest room and the weapon shop of the main
+/// mode the level is the one after the won one.
 std::string PlayMode(IGameMain& gm);
 std::string PlayLevel(IGameMain& gm);
 
